@@ -1,0 +1,34 @@
+# vokatel_core_library(name SOURCES ... LINKS ...)
+# A core library links Qt6::Core only. Widgets and Gui headers are not on its
+# include path; the prefixed form (<QtWidgets/...>) would still be found, so the
+# sources are scanned for it here and the configure step refuses it.
+function(vokatel_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  foreach(src IN LISTS ARG_SOURCES)
+    file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/${src} bad REGEX "#[ \t]*include[ \t]*[<\"](QtWidgets|QtGui|QtPrintSupport)/")
+    if(bad)
+      message(FATAL_ERROR "${name}: ${src} includes a GUI header; core code links Qt6::Core only")
+    endif()
+  endforeach()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LINKS})
+endfunction()
+
+# vokatel_ui_library(name SOURCES ... LINKS ...) — windows of one folder.
+function(vokatel_ui_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARG_LINKS})
+endfunction()
+
+# vokatel_test(name SOURCES ... LINKS ...) — one GoogleTest executable run by CTest.
+function(vokatel_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

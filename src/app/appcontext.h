@@ -1,0 +1,43 @@
+#pragma once
+// The program-wide state, owned by one object made in main() (or by a test on
+// its own data directory) and passed by reference to what needs it.
+#include <functional>
+
+#include "app/settings.h"
+#include "appointments/alarmstate.h"
+#include "books/bookcommands.h"
+#include "books/bookstate.h"
+#include "dialer/callstate.h"
+#include "dialer/speedtable.h"
+#include "mainwin/mainwindowstate.h"
+#include "platform/clock.h"
+#include "platform/profilefile.h"
+#include "platform/prompter.h"
+
+struct AppContext {
+    AppContext(Prompter& p, Clock& c) : prompter(p), clock(c) {}
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    Prompter& prompter;
+    Clock& clock;
+    ProfileFile ini{QStringLiteral("Vokari.ini")};
+
+    bool Clock24h = true;
+    bool OldWindows = false;
+    QString commandLine;  // the program's own arguments, for the old-release conversion
+
+    Settings settings;
+    BookState book;
+    CommandState commands;
+    SpeedTable speed;
+    AlarmState alarm;
+    CallState call;
+    MainWindowState main;
+
+    // Set by the main window; core code calls Refresh() after changing what it shows.
+    std::function<void()> onRefresh;
+    void Refresh() {
+        if (onRefresh) onRefresh();
+    }
+};

@@ -1,0 +1,64 @@
+#include "app/inisettings.h"
+
+#include "app/appcontext.h"
+#include "platform/numbers.h"
+
+namespace {
+
+const QString kSpeed = QStringLiteral("SpeedData");
+const QString kClock = QStringLiteral("wClock");
+
+QString Key(const char* prefix, int k) { return QLatin1String(prefix) + QString::number(k); }
+
+void ReadClock(AppContext& ctx) {
+    ctx.alarm.PlayPath = ctx.ini.ReadOr(kClock, u"PlayPath", kSpeedBufferSize,
+                                        QString::fromLatin1(kDefaultPlayPath));
+    ctx.alarm.AlarmMsg = ctx.ini.ReadOr(kClock, u"AlarmMsg", kSpeedBufferSize,
+                                        QString::fromLatin1(kDefaultAlarmMsg));
+}
+
+}  // namespace
+
+void LoadIniSettings(AppContext& ctx) {
+    if (!ctx.ini.Lookup(kSpeed, u"Name1", kSpeedBufferSize)) {
+        ctx.speed = SpeedTable{};
+        ctx.alarm.PlayPath = QString::fromLatin1(kDefaultPlayPath);
+        ctx.alarm.AlarmMsg = QString::fromLatin1(kDefaultAlarmMsg);
+        SaveIniSettings(ctx);
+        return;
+    }
+    for (int k = 1; k <= 24; ++k) {
+        SpeedEntry& e = ctx.speed[static_cast<size_t>(k - 1)];
+        e.name = ctx.ini.Read(kSpeed, Key("Name", k), kSpeedBufferSize);
+        e.number = ctx.ini.Read(kSpeed, Key("Num", k), kSpeedBufferSize);
+        e.logBook = ctx.ini.Read(kSpeed, Key("Log", k), kSpeedBufferSize);
+        e.askJobCode = LeadingInt(ctx.ini.Read(kSpeed, Key("Job", k), kSpeedBufferSize)) != 0;
+    }
+    ReadClock(ctx);
+}
+
+bool SaveIniSettings(AppContext& ctx) {
+    if (!ctx.ini.Write(kSpeed, u"Name1", ctx.speed[0].name)) {
+        ctx.prompter.Inform(QStringLiteral("Unable to write Speed Data to file"));
+        return false;
+    }
+    // The first key tells whether the file can be written at all; the rest
+    // goes out in one rewrite, so a full disk leaves the old file whole.
+    QList<std::pair<QString, QString>> keys;
+    for (int k = 1; k <= 24; ++k) {
+        const SpeedEntry& e = ctx.speed[static_cast<size_t>(k - 1)];
+        keys.append({Key("Name", k), e.name});
+        keys.append({Key("Num", k), e.number});
+        keys.append({Key("Log", k), e.logBook});
+        keys.append({Key("Job", k), e.askJobCode ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+    const bool ok = ctx.ini.WriteKeys(kSpeed, keys) &&
+                    ctx.ini.WriteKeys(kClock, {{QStringLiteral("PlayPath"), ctx.alarm.PlayPath},
+                                               {QStringLiteral("AlarmMsg"), ctx.alarm.AlarmMsg}});
+    if (!ok) {
+        // The first write went through but a later one did not (the disk
+        // filled up): that must not pass for saved.
+        ctx.prompter.Inform(QStringLiteral("Unable to write Speed Data to file"));
+    }
+    return ok;
+}

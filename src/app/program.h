@@ -1,0 +1,33 @@
+#pragma once
+// Joins start-up to the windows and to the other parts of the program.
+#include <memory>
+
+#include "app/startup.h"
+
+struct AppContext;
+class MainWindow;
+class SplashWindow;
+
+class Program : public StartupView, public StartupHooks {
+public:
+    Program(AppContext& ctx, MainWindow& mainWindow);
+    ~Program() override;
+
+    void ShowSplash(const QString& version) override;
+    void CloseSplash() override;
+    void ShowMainWindow() override;
+    void FocusNumber() override;
+
+    void LoadColours() override;
+    void LoadCards() override;
+    void ResetCallState() override;
+
+private:
+    AppContext& ctx_;
+    MainWindow& main_;
+    std::unique_ptr<SplashWindow> splash_;
+};
+
+// Centres a window on its screen unless it is minimized.
+class QWidget;
+void CentreWindow(QWidget* window);

@@ -1,0 +1,53 @@
+#pragma once
+// Start-up, work-file clean-up and the close request of the main window.
+#include <memory>
+#include <QString>
+
+struct AppContext;
+class InstanceLock;
+
+// What start-up needs of the windows.
+class StartupView {
+public:
+    virtual ~StartupView() = default;
+    virtual void ShowSplash(const QString& version) = 0;  // shown and painted
+    virtual void CloseSplash() = 0;
+    // Shows the main window as ctx.main says (minimized or normal, wide or narrow).
+    virtual void ShowMainWindow() = 0;
+    virtual void FocusNumber() = 0;
+};
+
+// The steps of start-up that belong to other parts of the program.
+class StartupHooks {
+public:
+    virtual ~StartupHooks() = default;
+    virtual void LoadColours() = 0;
+    virtual void LoadCards() = 0;
+    virtual void ResetCallState() = 0;
+};
+
+enum class StartResult { Running, SecondCopy, Ended, Failed };
+
+// True when a long-time format shows the time without an AM/PM marker.
+bool Is24HourFormat(const QString& longTimeFormat);
+
+class Startup {
+public:
+    Startup(AppContext& ctx, StartupView& view, StartupHooks& hooks);
+    ~Startup();
+
+    // The whole start-up in order; `dataDir` is where the single-instance lock lives.
+    StartResult StartProgram(const QString& dataDir);
+    // The main window's close request: false when refused.
+    bool RequestClose();
+
+private:
+    AppContext& ctx_;
+    StartupView& view_;
+    StartupHooks& hooks_;
+    std::unique_ptr<InstanceLock> lock_;
+};
+
+// Offers to delete a saved book that was never restored, then deletes the work
+// files "Voka.Tmp", "Voka1.Tmp" and "temp.txt".
+void CleanUpWorkFiles(AppContext& ctx);

@@ -1,0 +1,289 @@
+#include "books/bookfiles.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/appcontext.h"
+#include "platform/files.h"
+
+namespace {
+
+// Unbuffered: every read sees what the other handle wrote, and nothing that
+// was written waits in a buffer.
+constexpr QIODevice::OpenMode kBookMode = QIODevice::ReadWrite | QIODevice::Unbuffered;
+
+constexpr int kLastBook = 5;
+
+void SetError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+
+QString LogFileNameOf(int book) {
+    return QStringLiteral("Vokatel%1.txt").arg(book);
+}
+
+qint64 RecordOffset(int r) {
+    return static_cast<qint64>(r - 1) * BookRecord::kSize;
+}
+
+// Opens (creating) a book file under the spelling it already has on disk.
+std::unique_ptr<QFile> OpenRecordFile(const QString& name, QString* error) {
+    auto file = std::make_unique<QFile>(ResolveFile(name));
+    if (!file->open(kBookMode)) {
+        SetError(error, file->errorString());
+        return nullptr;
+    }
+    return file;
+}
+
+struct Failure {
+    QString what;  // "read", "write", ...
+    QString fileName;
+    QString reason;
+};
+
+// Writes the records 1..last of `book` that are not marked for deletion into
+// a fresh work file, renumbered from 1, and makes the work file durable
+// before anything replaces the book with it.
+std::optional<Failure> BuildWorkFile(QFile& book, const QString& bookName, int last) {
+    const QString workName = QString::fromLatin1(kWorkFile);
+    QString error;
+    if (!RemoveFile(workName, &error)) return Failure{QStringLiteral("delete"), workName, error};
+    QFile work(workName);
+    if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return Failure{QStringLiteral("create"), workName, work.errorString()};
+
+    int k = 1;
+    BookRecord record;
+    for (int r = 1; r <= last; ++r) {
+        if (!ReadRecord(book, r, record, &error))
+            return Failure{QStringLiteral("read"), bookName, error};
+        if (record.RecNo == -1) continue;
+        record.RecNo = static_cast<qint16>(k);
+        // Records go out in order, so the k-th write lands at record k.
+        if (work.write(record.ToBytes()) != BookRecord::kSize)
+            return Failure{QStringLiteral("write"), workName, work.errorString()};
+        ++k;
+    }
+    if (!work.flush()) return Failure{QStringLiteral("write"), workName, work.errorString()};
+    if (::fsync(work.handle()) != 0)
+        return Failure{QStringLiteral("write"), workName,
+                       QString::fromLocal8Bit(std::strerror(errno))};
+    work.close();
+    if (work.error() != QFileDevice::NoError)
+        return Failure{QStringLiteral("write"), workName, work.errorString()};
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString BookFileNameOf(int book) {
+    return QStringLiteral("VokaLst%1.dat").arg(book);
+}
+
+int RecordCountForLength(qint64 length) {
+    if (length <= 0) return 0;
+    const qint64 count = (length + BookRecord::kSize / 2) / BookRecord::kSize;
+    return static_cast<int>(std::min<qint64>(count, kMaxRecords));
+}
+
+bool ReadRecord(QFile& file, int r, BookRecord& record, QString* error) {
+    if (r < 1) {
+        SetError(error, QStringLiteral("there is no record %1").arg(r));
+        return false;
+    }
+    if (!file.seek(RecordOffset(r))) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    char bytes[BookRecord::kSize];
+    const qint64 got = file.read(bytes, BookRecord::kSize);
+    if (got < 0) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    record = BookRecord::FromBytes(QByteArrayView(bytes, got));
+    return true;
+}
+
+bool WriteRecord(QFile& file, int r, const BookRecord& record, QString* error) {
+    if (r < 1 || r > kMaxRecords) {
+        SetError(error, QStringLiteral("record %1 is outside a book, which holds records 1 to %2")
+                            .arg(r)
+                            .arg(kMaxRecords));
+        return false;
+    }
+    if (!file.seek(RecordOffset(r))) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    if (file.write(record.ToBytes()) != BookRecord::kSize || !file.flush()) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+BookFiles::BookFiles(AppContext& ctx) : ctx_(ctx) {}
+
+bool BookFiles::OpenBook(int book) {
+    Q_ASSERT(book >= 1 && book <= kLastBook);
+    if (book < 1 || book > kLastBook) return false;
+    if (ctx_.book.OpenBookNo != 0 || ctx_.book.handle) CloseBook();
+
+    const QString name = BookFileNameOf(book);
+    QString error;
+    std::unique_ptr<QFile> file = OpenRecordFile(name, &error);
+    if (!file) {
+        ReportFailure(QStringLiteral("open"), name, error);
+        return false;
+    }
+    ctx_.book.RecordCount[book] = static_cast<qint16>(RecordCountForLength(file->size()));
+    ctx_.book.BookFileName = file->fileName();
+    ctx_.book.OpenBookNo = static_cast<qint16>(book);
+    ctx_.book.handle = std::move(file);
+    EnableBookCommands(book);
+    return true;
+}
+
+void BookFiles::CloseBook() {
+    if (ctx_.book.handle) ctx_.book.handle->close();
+    ctx_.book.handle.reset();
+    ctx_.book.OpenBookNo = 0;
+}
+
+std::optional<BookFileHandle> BookFiles::OpenBookFile(int book) {
+    Q_ASSERT(book >= 1 && book <= kLastBook);
+    const QString name = BookFileNameOf(book);
+    QString error;
+    std::unique_ptr<QFile> file = OpenRecordFile(name, &error);
+    if (!file) {
+        ReportFailure(QStringLiteral("open"), name, error);
+        return std::nullopt;
+    }
+    BookFileHandle opened;
+    opened.count = RecordCountForLength(file->size());
+    opened.file = std::move(file);
+    return opened;
+}
+
+int BookFiles::NameCount(int book) const {
+    const int count = ctx_.book.RecordCount[book];
+    return std::max(0, book == 1 ? count - 2 : count);
+}
+
+bool BookFiles::Read(int r, BookRecord& record) {
+    QString error = QStringLiteral("no book is open");
+    if (ctx_.book.handle && ReadRecord(*ctx_.book.handle, r, record, &error)) return true;
+    ReportFailure(QStringLiteral("read"), ctx_.book.BookFileName, error);
+    return false;
+}
+
+bool BookFiles::Write(int r, const BookRecord& record) {
+    QString error = QStringLiteral("no book is open");
+    if (ctx_.book.handle && WriteRecord(*ctx_.book.handle, r, record, &error)) return true;
+    ReportFailure(QStringLiteral("write"), ctx_.book.BookFileName, error);
+    return false;
+}
+
+std::optional<int> BookFiles::AppendSlot(int book) {
+    if (ctx_.book.OpenBookNo != book && !OpenBook(book)) return std::nullopt;
+    const int count = ctx_.book.RecordCount[book];
+    int slot = 1;
+    if (count > 0) {
+        // A last record with RecNo 0 holds no entry and is taken again.
+        BookRecord last;
+        if (!Read(count, last)) return std::nullopt;
+        slot = last.RecNo != 0 ? count + 1 : count;
+    }
+    if (slot > kMaxRecords) {
+        ctx_.prompter.Refuse(QStringLiteral("Book %1 is full: a book holds at most %2 records.")
+                                 .arg(book)
+                                 .arg(kMaxRecords));
+        return std::nullopt;
+    }
+    return slot;
+}
+
+bool BookFiles::CompactBook(int book, int n) {
+    BusyCursor busy(ctx_.prompter);
+    if (ctx_.book.OpenBookNo != book && !OpenBook(book)) return false;
+    const QString bookName = ctx_.book.BookFileName;
+    const QString workName = QString::fromLatin1(kWorkFile);
+
+    // Never past the end of the file: a stale count must not add blank records.
+    const int last =
+        std::min(n + FirstNameRecord(book) - 1, RecordCountForLength(ctx_.book.handle->size()));
+    if (const std::optional<Failure> failed = BuildWorkFile(*ctx_.book.handle, bookName, last)) {
+        RemoveFile(workName);
+        ReportFailure(failed->what, failed->fileName, failed->reason);
+        return false;
+    }
+
+    // The book is replaced in one rename: a crash leaves the old book or the
+    // new one, never neither.
+    CloseBook();
+    QString error;
+    if (!ReplaceFile(workName, bookName, &error)) {
+        RemoveFile(workName);
+        ReportFailure(QStringLiteral("replace"), bookName, error);
+        return false;
+    }
+
+    // Record numbers have moved, so the envelope return address no longer
+    // points at its entry.
+    if (ctx_.settings.ReturnAddrBook == book) {
+        ctx_.settings.ReturnAddrRecord = 0;
+        if (OpenBook(1)) {
+            BookRecord modem;
+            if (ctx_.book.RecordCount[1] >= 1 && Read(1, modem)) {
+                modem.Spare5 = 0;
+                Write(1, modem);
+            }
+            CloseBook();
+        }
+    }
+
+    if (book != 1 && OpenBook(book)) {
+        const int count = ctx_.book.RecordCount[book];
+        CloseBook();
+        if (count == 0) {
+            if (!RemoveFile(BookFileNameOf(book), &error))
+                ReportFailure(QStringLiteral("delete"), BookFileNameOf(book), error);
+            RefreshBookCommands();
+        }
+    }
+    return true;
+}
+
+void BookFiles::RefreshBookCommands() {
+    CommandState& commands = ctx_.commands;
+    for (int i = 1; i <= 4; ++i) {
+        if (!FileExists(BookFileNameOf(i))) {
+            for (BookCommand c : CommandState::kBookFileCommands) commands.SetEnabled(c, i, false);
+        }
+        if (!FileExists(LogFileNameOf(i))) {
+            for (BookCommand c : CommandState::kLogFileCommands) commands.SetEnabled(c, i, false);
+        }
+    }
+    if (!FileExists(BookFileNameOf(5))) {
+        for (int i = 1; i <= 4; ++i) commands.SetEnabled(BookCommand::Restore, i, false);
+    }
+    ctx_.Refresh();
+}
+
+void BookFiles::EnableBookCommands(int book) {
+    CommandState& commands = ctx_.commands;
+    if (book == 5) {
+        for (int i = 1; i <= 4; ++i) commands.SetEnabled(BookCommand::Restore, i, true);
+    } else if (book >= 1 && book <= 4) {
+        for (BookCommand c : CommandState::kBookFileCommands) commands.SetEnabled(c, book, true);
+    }
+    ctx_.Refresh();
+}
+
+void BookFiles::ReportFailure(const QString& what, const QString& fileName, const QString& reason) {
+    ctx_.prompter.Refuse(QStringLiteral("Unable to %1 %2: %3").arg(what, fileName, reason));
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The idle state of the call and what the main window shows of it.
+#include <QString>
+
+struct AppContext;
+struct Settings;
+
+// "No Modem", or "Modem Off Line (COM2:)".
+QString ModemStatusText(const Settings& settings);
+// Elapsed seconds as "hh:mm:ss".
+QString ElapsedText(qint64 seconds);
+// Clears the boxes and the call flags and shows "No Call in Progress".
+void ResetCallState(AppContext& ctx);

@@ -1,0 +1,63 @@
+// Builds the program-wide context on the data directory and runs the start-up.
+#include <cstdio>
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include "app/appcontext.h"
+#include "app/datadir.h"
+#include "app/program.h"
+#include "app/startup.h"
+#include "mainwin/mainwindow.h"
+#include "platform/clock.h"
+#include "platform/qtprompter.h"
+
+namespace {
+
+// A start that cannot go on: said on the terminal and, where someone can see
+// it, in a window.
+int Fail(const QString& message) {
+    std::fprintf(stderr, "vokatel: %s\n", qPrintable(message));
+    const QString platform = QGuiApplication::platformName();
+    if (platform != u"offscreen" && platform != u"minimal") {
+        QMessageBox::critical(nullptr, QStringLiteral("Vokari"), message);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vokatel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vokari"));
+
+    const DataDirChoice choice = ChooseDataDir(QApplication::arguments().mid(1));
+    if (!choice.error.isEmpty()) return Fail(choice.error);
+    QString error;
+    if (!PrepareDataDir(choice.path, &error)) return Fail(error);
+    CopyShippedFiles(QApplication::applicationDirPath() + QStringLiteral("/../share/vokari"));
+
+    SystemClock clock;
+    QtPrompter prompter;
+    AppContext ctx(prompter, clock);
+    ctx.commandLine = choice.otherArguments.join(u' ');
+
+    MainWindow mainWindow(ctx);
+    prompter.SetAnchor(&mainWindow);
+    Program program(ctx, mainWindow);
+    Startup startup(ctx, program, program);
+    mainWindow.SetCloseHandler([&startup] { return startup.RequestClose(); });
+
+    switch (startup.StartProgram(choice.path)) {
+        case StartResult::Running:
+            return QApplication::exec();
+        case StartResult::Ended:
+            return 0;
+        case StartResult::SecondCopy:
+        case StartResult::Failed:
+            break;
+    }
+    return 1;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// File names of the data directory ignore letter case, as on the system the
+// formats come from: a look-up finds an existing file whatever its case, a new
+// file gets the spelling given. Names are relative to the current directory
+// (the data directory) unless they hold a path.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The existing file whose name equals `name` without regard to case (the exact
+// spelling preferred); `name` itself when there is none.
+QString ResolveFile(const QString& name);
+// True when a file matches; `pattern` may hold the wildcards * and ?.
+bool FileExists(const QString& pattern);
+// All files matching a wildcard pattern, sorted.
+QStringList MatchFiles(const QString& pattern);
+// Deletes the file; true when it no longer exists afterwards.
+bool RemoveFile(const QString& name, QString* error = nullptr);
+// Renames; refuses when `to` already exists (in any case).
+bool RenameFile(const QString& from, const QString& to, QString* error = nullptr);
+// Moves `from` over `to` in one atomic step (rename(2)); `to` keeps the
+// spelling of the file it replaces.
+bool ReplaceFile(const QString& from, const QString& to, QString* error = nullptr);
+// Writes the whole file through a temporary file and a rename, so that a crash
+// or a full disk leaves the old content or the new one.
+bool WriteFileAtomically(const QString& name, const QByteArray& bytes, QString* error = nullptr);
+// Reads the whole file; nullopt-like false when it cannot be read.
+bool ReadWholeFile(const QString& name, QByteArray* bytes, QString* error = nullptr);

@@ -1,0 +1,40 @@
+#pragma once
+// The settings file (Vokari.ini): sections and keys in the style of the
+// private-profile functions. Sections and keys match without regard to case;
+// a value read through a buffer of n characters comes back with at most n - 1
+// of them; a write keeps every other section, key, comment and line as it was
+// and replaces the file whole and atomically. The file is read afresh at every
+// call, so edits made by hand between calls are seen.
+#include <optional>
+#include <utility>
+#include <QList>
+#include <QString>
+
+class ProfileFile {
+public:
+    explicit ProfileFile(QString fileName);
+
+    const QString& FileName() const { return fileName_; }
+
+    // The value of the key, or nothing when the key (or the section, or the
+    // file) is absent. Blanks around the value and one pair of enclosing
+    // quotes are removed, then it is cut to bufferSize - 1 characters.
+    std::optional<QString> Lookup(QStringView section, QStringView key, int bufferSize) const;
+    // The private-profile read with an empty default: an absent key reads as "".
+    QString Read(QStringView section, QStringView key, int bufferSize) const;
+    // The read as the settings stores use it: a returned length of 0 counts as
+    // missing and gives `fallback`.
+    QString ReadOr(QStringView section, QStringView key, int bufferSize,
+                   const QString& fallback) const;
+
+    // False when the file cannot be written; the old file is then unchanged.
+    // Line ends inside the value become blanks, as they would end the line.
+    bool Write(QStringView section, QStringView key, const QString& value);
+    // Several keys of one section in one rewrite of the file: all or none.
+    bool WriteKeys(QStringView section, const QList<std::pair<QString, QString>>& keys);
+    bool RemoveKey(QStringView section, QStringView key);
+    bool RemoveSection(QStringView section);
+
+private:
+    QString fileName_;
+};

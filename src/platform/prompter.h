@@ -1,0 +1,58 @@
+#pragma once
+// Message boxes, the one-line input box, the hourglass and the beep: everything
+// the core asks of the user goes through this interface, so that a test can
+// script the answers and read every text that was shown.
+#include <optional>
+#include <QString>
+
+class Prompter {
+public:
+    enum class Icon { None, Information, Exclamation, Critical, Question };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    struct Message {
+        QString text;   // as composed by the caller; a lone CR breaks a line
+        QString title;  // empty: the program's title ("Vokari")
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+        std::optional<Answer> defaultButton;  // none: the first button
+    };
+
+    virtual ~Prompter() = default;
+
+    virtual Answer Show(const Message& message) = 0;
+    // The input box: the prompt, a text box holding `defaultText` fully
+    // selected, OK and Cancel. Nothing on Cancel.
+    virtual std::optional<QString> AskText(const QString& prompt, const QString& defaultText,
+                                           const QString& title = QString()) = 0;
+    // The hourglass pointer; calls nest.
+    virtual void SetBusy(bool busy) = 0;
+    virtual void Beep() = 0;
+
+    // A plain message box with OK and the program's title.
+    void Inform(const QString& text, const QString& title = QString()) {
+        Show({text, title, Icon::None, Buttons::Ok, std::nullopt});
+    }
+    // A refusal: exclamation icon, title "Error".
+    void Refuse(const QString& text) {
+        Show({text, QStringLiteral("Error"), Icon::Exclamation, Buttons::Ok, std::nullopt});
+    }
+    Answer Ask(const QString& text, Buttons buttons, Icon icon,
+               std::optional<Answer> defaultButton = std::nullopt,
+               const QString& title = QString()) {
+        return Show({text, title, icon, buttons, defaultButton});
+    }
+};
+
+// Shows the hourglass for the lifetime of the object.
+class BusyCursor {
+public:
+    explicit BusyCursor(Prompter& prompter) : prompter_(prompter) { prompter_.SetBusy(true); }
+    ~BusyCursor() { prompter_.SetBusy(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    Prompter& prompter_;
+};

@@ -1,0 +1,198 @@
+#include "app/startup.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include "app/settingsrecords.h"
+#include "appfixture.h"
+#include "books/bookfiles.h"
+#include "platform/instancelock.h"
+
+namespace {
+
+struct RecordingView : StartupView {
+    QStringList calls;
+    const AppContext* ctx = nullptr;
+    bool mainLoadingSeen = false;
+    void ShowSplash(const QString& version) override { calls << "splash " + version; }
+    void CloseSplash() override { calls << "close splash"; }
+    void ShowMainWindow() override {
+        calls << "main";
+        mainLoadingSeen = ctx->main.MainLoading;
+    }
+    void FocusNumber() override { calls << "focus"; }
+};
+
+struct RecordingHooks : StartupHooks {
+    QStringList calls;
+    void LoadColours() override { calls << "colours"; }
+    void LoadCards() override { calls << "cards"; }
+    void ResetCallState() override { calls << "reset call"; }
+};
+
+class StartupTest : public AppFixture {
+protected:
+    RecordingView view;
+    RecordingHooks hooks;
+    Startup startup{ctx, view, hooks};
+
+    void SetUp() override { view.ctx = &ctx; }
+    StartResult Start() { return startup.StartProgram(dir.Path()); }
+
+    void WriteBookOne(const BookRecord& modem, const BookRecord& options) {
+        TempDataDir::Write("VokaLst1.dat", Records({modem, options}));
+    }
+};
+
+TEST_F(StartupTest, AFirstStartInAnEmptyDirectoryCreatesBookOneAndTheSettingsFile) {
+    ASSERT_EQ(Start(), StartResult::Running);
+    EXPECT_EQ(TempDataDir::Read("VokaLst1.dat").size(), 1488);
+    EXPECT_TRUE(TempDataDir::Read("Vokari.ini").contains("[SpeedData]\r\nName1=\r\n"));
+    EXPECT_EQ(ctx.main.passwordLabel, "No Password Protection");
+    EXPECT_EQ(view.calls, (QStringList{"splash 3.4.9", "close splash", "main", "focus"}));
+    EXPECT_EQ(hooks.calls, (QStringList{"colours", "reset call"}));
+    EXPECT_TRUE(view.mainLoadingSeen);
+    EXPECT_FALSE(ctx.main.MainLoading);
+    EXPECT_EQ(clock.waits, QList<int>{2500});
+    EXPECT_FALSE(ctx.main.startMinimized);  // "Maximize" is on by default
+    EXPECT_EQ(ctx.book.OpenBookNo, 0);
+    EXPECT_TRUE(prompter.shown.empty());
+    // Only book 1 exists: the other books' commands and every log command are off.
+    EXPECT_TRUE(ctx.commands.IsEnabled(BookCommand::BookButton, 1));
+    for (int b = 2; b <= 4; ++b) {
+        for (BookCommand c : CommandState::kBookFileCommands) EXPECT_FALSE(ctx.commands.IsEnabled(c, b));
+    }
+    for (int b = 1; b <= 4; ++b) {
+        for (BookCommand c : CommandState::kLogFileCommands) EXPECT_FALSE(ctx.commands.IsEnabled(c, b));
+        EXPECT_FALSE(ctx.commands.IsEnabled(BookCommand::Restore, b));
+    }
+}
+
+TEST_F(StartupTest, ASecondCopyOnTheSameDataDirectoryIsRefused) {
+    InstanceLock first(dir.Path());
+    ASSERT_TRUE(first.TryLock());
+    EXPECT_EQ(Start(), StartResult::SecondCopy);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "A copy of this program is already running!");
+    EXPECT_EQ(prompter.shown[0].icon, Prompter::Icon::Exclamation);
+    EXPECT_FALSE(TempDataDir::Exists("VokaLst1.dat"));
+    EXPECT_TRUE(view.calls.isEmpty());
+}
+
+TEST_F(StartupTest, OptionsOfTheStoredRecordShapeTheMainWindow) {
+    BookRecord modem = DefaultModemRecord();
+    modem.Country = "k3J9aQ0pZx1mN2bV4cX5";  // a stored password
+    BookRecord options = DefaultOptionsRecord(modem);
+    options.Spare4 = "0";      // not Maximize
+    options.Addr2 = "-1";      // both speed dialers
+    options.BbsName[0] = "0";  // call timer off
+    options.BbsName[2] = "-1";
+    options.BbsName[3] = "-1";  // calling cards
+    WriteBookOne(modem, options);
+    ASSERT_EQ(Start(), StartResult::Running);
+    EXPECT_EQ(ctx.main.passwordLabel, "Password active");
+    EXPECT_TRUE(ctx.main.startMinimized);
+    EXPECT_TRUE(ctx.main.wide);
+    EXPECT_TRUE(ctx.main.callTimerOffVisible);
+    EXPECT_TRUE(ctx.main.calendarVisible);
+    EXPECT_TRUE(ctx.main.cardBoxVisible);
+    EXPECT_EQ(hooks.calls, (QStringList{"colours", "reset call", "cards"}));
+}
+
+TEST_F(StartupTest, AnOlderCurrentReleaseOnlyUpdatesTheVersionAndDeletesItsOldFiles) {
+    BookRecord modem = DefaultModemRecord();
+    modem.Spare3 = "3.3";
+    WriteBookOne(modem, DefaultOptionsRecord(modem));
+    TempDataDir::Write("vokari.EXE", "MZ");
+    TempDataDir::Write("VokaHelp.idx", "idx");
+    ASSERT_EQ(Start(), StartResult::Running);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(TempDataDir::Exists("vokari.EXE"));
+    EXPECT_FALSE(TempDataDir::Exists("VokaHelp.idx"));
+    EXPECT_EQ(Field(TempDataDir::Read("VokaLst1.dat"), 1, 137, 12), Padded("3.4.9", 12));
+}
+
+TEST_F(StartupTest, ABookOfAReleaseBeforeThreePointTwoIsConvertedBeforeAnythingReadsIt) {
+    BookRecord modem = DefaultModemRecord();
+    modem.Spare3 = "3.1";
+    modem.Zip = "COM2:";
+    BookRecord options = DefaultOptionsRecord(modem);
+    TempDataDir::Write("VokaLst1.dat", modem.ToOldBytes() + options.ToOldBytes());
+    prompter.Next(Prompter::Answer::Ok);  // the conversion question
+    ASSERT_EQ(Start(), StartResult::Running);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("The program is about to modify"));
+    EXPECT_TRUE(prompter.shown[1].text.startsWith("You may experience alignment problems"));
+    const QByteArray f = TempDataDir::Read("VokaLst1.dat");
+    ASSERT_EQ(f.size(), 1488);
+    EXPECT_EQ(Field(f, 1, 137, 12), Padded("3.4.9", 12));
+    EXPECT_EQ(ctx.settings.PortName, "COM2:");
+}
+
+TEST_F(StartupTest, CancellingTheConversionEndsTheProgramWithoutChangingAFile) {
+    BookRecord modem = DefaultModemRecord();
+    modem.Spare3 = "3.1";
+    const QByteArray old = modem.ToOldBytes() + DefaultOptionsRecord(modem).ToOldBytes();
+    TempDataDir::Write("VokaLst1.dat", old);
+    prompter.Next(Prompter::Answer::Cancel);
+    EXPECT_EQ(Start(), StartResult::Ended);
+    EXPECT_EQ(TempDataDir::Read("VokaLst1.dat"), old);
+    EXPECT_FALSE(TempDataDir::Exists("Vokari.ini"));
+    EXPECT_TRUE(view.calls.isEmpty());
+}
+
+TEST_F(StartupTest, ALeftOverSavedBookIsOfferedAndTheWorkFilesAreDeleted) {
+    ASSERT_EQ(Start(), StartResult::Running);
+    for (const char* n : {"Voka.Tmp", "Voka1.Tmp", "Temp.txt", "temp.txt"}) TempDataDir::Write(n, "x");
+    TempDataDir::Write("VokaLst5.dat", Named("Saved", 1).ToBytes());
+
+    prompter.Next(Prompter::Answer::No);
+    CleanUpWorkFiles(ctx);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].text, "You have not restored the saved book.  OK to delete it?");
+    EXPECT_EQ(prompter.shown[0].defaultButton, Prompter::Answer::No);
+    EXPECT_EQ(prompter.shown[1].text, "You should restore it using the 'Restore Book' feature.");
+    EXPECT_TRUE(TempDataDir::Exists("VokaLst5.dat"));
+    EXPECT_TRUE(QDir().entryList(QDir::Files).filter(QRegularExpression("(?i)^(voka1?\\.tmp|temp\\.txt)$")).isEmpty());
+
+    prompter.Next(Prompter::Answer::Yes);
+    CleanUpWorkFiles(ctx);
+    EXPECT_FALSE(TempDataDir::Exists("VokaLst5.dat"));
+    EXPECT_FALSE(ctx.commands.IsEnabled(BookCommand::Restore, 3));
+}
+
+TEST_F(StartupTest, TheCloseRequestIsRefusedDuringACallAndWhileTheAlarmIsArmed) {
+    ASSERT_EQ(Start(), StartResult::Running);
+    ctx.call.TimerRunning = true;
+    EXPECT_FALSE(startup.RequestClose());
+    EXPECT_EQ(prompter.shown.back().text, "Timer running or Redial in progress - Stop it first");
+    EXPECT_EQ(prompter.shown.back().title, "Error");
+    EXPECT_TRUE(ctx.call.TimerRunning);
+
+    ctx.call.TimerRunning = false;
+    ctx.alarm.armed = true;
+    EXPECT_FALSE(startup.RequestClose());
+    EXPECT_EQ(prompter.shown.back().text,
+              "Alarm Clock active - Turn it off first\r          (Double-Click or CTRL-C)");
+
+    ctx.alarm.armed = false;
+    TempDataDir::Write("Voka1.Tmp", "x");
+    EXPECT_TRUE(startup.RequestClose());
+    EXPECT_FALSE(TempDataDir::Exists("Voka1.Tmp"));
+    EXPECT_EQ(prompter.busyDepth, 0);
+    EXPECT_GT(prompter.maxBusyDepth, 0);
+}
+
+TEST(ClockFormat, AnAmPmMarkerMeansATwelveHourClock) {
+    struct {
+        const char* format;
+        bool is24;
+    } cases[] = {{"HH:mm:ss", true},      {"h:mm:ss AP", false}, {"h:mm:ss ap t", false},
+                 {"HH:mm:ss t", true},    {"H 'at' mm", true},   {"hh:mm A", false}};
+    for (const auto& c : cases) EXPECT_EQ(Is24HourFormat(c.format), c.is24) << c.format;
+    EXPECT_FALSE(Is24HourFormat(QLocale(QLocale::English, QLocale::UnitedStates).timeFormat(QLocale::LongFormat)));
+    EXPECT_TRUE(Is24HourFormat(QLocale(QLocale::German, QLocale::Germany).timeFormat(QLocale::LongFormat)));
+}
+
+}  // namespace
