@@ -7,6 +7,7 @@
 #include "appointments/alarmstate.h"
 #include "books/bookcommands.h"
 #include "books/bookstate.h"
+#include "books/selectionstate.h"
 #include "dialer/callstate.h"
 #include "dialer/speedtable.h"
 #include "mainwin/mainwindowstate.h"
@@ -29,15 +30,21 @@ struct AppContext {
 
     Settings settings;
     BookState book;
+    SelectionState selection;
     CommandState commands;
     SpeedTable speed;
     AlarmState alarm;
     CallState call;
     MainWindowState main;
 
-    // Set by the main window; core code calls Refresh() after changing what it shows.
+    // Set by the main window; core code calls Refresh() after changing what it
+    // shows, and FocusNumber() to put the caret at the end of the number box.
     std::function<void()> onRefresh;
+    std::function<void()> onFocusNumber;
     void Refresh() {
         if (onRefresh) onRefresh();
+    }
+    void FocusNumber() {
+        if (onFocusNumber) onFocusNumber();
     }
 };

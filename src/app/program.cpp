@@ -5,20 +5,47 @@
 
 #include "app/appcontext.h"
 #include "app/splashwindow.h"
+#include "extras/messagecontrol.h"
+#include "extras/messagewindow.h"
+#include "mainwin/password.h"
+#include "mainwin/passwordwindow.h"
 #include "dialer/callreset.h"
 #include "mainwin/mainwindow.h"
+#include "platform/windowplacement.h"
 
-void CentreWindow(QWidget* window) {
-    if (window->isMinimized()) return;
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - size.width()) / 2,
-                 area.y() + (area.height() - size.height()) / 2);
+Program::Program(AppContext& ctx, MainWindow& mainWindow)
+    : ctx_(ctx),
+      main_(mainWindow),
+      messageWindow_(std::make_unique<MessageWindow>(ctx.prompter, &mainWindow)),
+      messages_(std::make_unique<MessageControl>(ctx.ini, ctx.prompter, *messageWindow_)),
+      passwordWindow_(std::make_unique<PasswordWindow>(&mainWindow)),
+      password_(std::make_unique<Password>(ctx, *passwordWindow_, *messages_)) {
+    WireMainWindow();
 }
 
-Program::Program(AppContext& ctx, MainWindow& mainWindow) : ctx_(ctx), main_(mainWindow) {}
+void Program::WireMainWindow() {
+    MainMenu& menu = main_.menu();
+    menu.SetHandler(MenuCommand::PasswordSet, [this](int) {
+        password_->SetPassword();
+        main_.FocusNumber();
+    });
+    menu.SetHandler(MenuCommand::PasswordClear, [this](int) {
+        password_->ClearPassword();
+        main_.FocusNumber();
+    });
+    main_.onPasswordLabel = [this] {
+        if (ctx_.main.passwordLabel.contains(QLatin1String("active"))) {
+            password_->ClearPassword();
+        } else {
+            password_->SetPassword();
+        }
+        main_.FocusNumber();
+    };
+    main_.SetRestoreHandler([this] {
+        if (!main_.isMinimized()) password_->LockOnRestore();
+    });
+    main_.Refresh();
+}
 
 Program::~Program() = default;
 
@@ -42,7 +69,9 @@ void Program::ShowMainWindow() {
         main_.showMinimized();
     } else {
         main_.show();
-        CentreWindow(&main_);
+        main_.ApplyWidth();
+        // The window cannot be used before the password is given.
+        password_->LockOnRestore();
     }
 }
 

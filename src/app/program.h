@@ -6,6 +6,10 @@
 
 struct AppContext;
 class MainWindow;
+class MessageControl;
+class MessageWindow;
+class Password;
+class PasswordWindow;
 class SplashWindow;
 
 class Program : public StartupView, public StartupHooks {
@@ -23,11 +27,13 @@ public:
     void ResetCallState() override;
 
 private:
+    void WireMainWindow();
+
     AppContext& ctx_;
     MainWindow& main_;
     std::unique_ptr<SplashWindow> splash_;
+    std::unique_ptr<MessageWindow> messageWindow_;
+    std::unique_ptr<MessageControl> messages_;
+    std::unique_ptr<PasswordWindow> passwordWindow_;
+    std::unique_ptr<Password> password_;
 };
-
-// Centres a window on its screen unless it is minimized.
-class QWidget;
-void CentreWindow(QWidget* window);

@@ -17,21 +17,6 @@ bool IsStoredFlag(const QString& field) {
     return t.startsWith(QLatin1String("0")) || t.startsWith(QLatin1String("-1"));
 }
 
-// Runs `work` with book 1 open on the shared handle and puts back the book
-// that was open before.
-template <typename Work>
-bool WithBookOne(AppContext& ctx, Work work) {
-    BookFiles files(ctx);
-    const int before = ctx.book.OpenBookNo;
-    if (before != 1 && !files.OpenBook(1)) return false;
-    const bool ok = work(files);
-    if (before != 1) {
-        files.CloseBook();
-        if (before != 0) files.OpenBook(before);
-    }
-    return ok;
-}
-
 }  // namespace
 
 BookRecord DefaultModemRecord() {
@@ -204,20 +189,28 @@ bool LoadSettingsRecords(AppContext& ctx) {
     return true;
 }
 
+bool UpdateSettingsRecord(AppContext& ctx, int r, const std::function<void(BookRecord&)>& change) {
+    BookFiles files(ctx);
+    const int before = ctx.book.OpenBookNo;
+    if (before != 1 && !files.OpenBook(1)) return false;
+    BookRecord record;
+    bool ok = files.Read(r, record);
+    if (ok) {
+        change(record);
+        record.RecNo = static_cast<qint16>(r);
+        ok = files.Write(r, record);
+    }
+    if (before != 1) {
+        files.CloseBook();
+        if (before != 0) files.OpenBook(before);
+    }
+    return ok;
+}
+
 bool SaveModemRecord(AppContext& ctx) {
-    return WithBookOne(ctx, [&ctx](BookFiles& files) {
-        BookRecord r;
-        if (!files.Read(1, r)) return false;
-        StoreModemFields(ctx.settings, r);
-        return files.Write(1, r);
-    });
+    return UpdateSettingsRecord(ctx, 1, [&ctx](BookRecord& r) { StoreModemFields(ctx.settings, r); });
 }
 
 bool SaveOptionsRecord(AppContext& ctx) {
-    return WithBookOne(ctx, [&ctx](BookFiles& files) {
-        BookRecord r;
-        if (!files.Read(2, r)) return false;
-        StoreOptionFields(ctx.settings, r);
-        return files.Write(2, r);
-    });
+    return UpdateSettingsRecord(ctx, 2, [&ctx](BookRecord& r) { StoreOptionFields(ctx.settings, r); });
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Settings records 1 (modem) and 2 (options) of book 1, in the layout of the
 // address-book record with its fields reused.
+#include <functional>
+
 #include "books/bookrecord.h"
 
 struct AppContext;
@@ -26,6 +28,10 @@ bool CreateSettingsRecords(AppContext& ctx);
 // With book 1 open and holding records: reads record 2, repairs and rewrites
 // it, then reads record 1.
 bool LoadSettingsRecords(AppContext& ctx);
+// Reads settings record `r` of book 1, lets `change` alter it and writes it
+// back, with book 1 open for the moment; the book open before is put back.
+bool UpdateSettingsRecord(AppContext& ctx, int r, const std::function<void(BookRecord&)>& change);
+
 // Read record 1 (or 2), replace its modem (or option) fields from Settings,
 // write it back. Book 1 is opened for this; the book open before is reopened.
 bool SaveModemRecord(AppContext& ctx);

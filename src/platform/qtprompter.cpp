@@ -1,5 +1,7 @@
 #include "platform/qtprompter.h"
 
+#include "platform/windowplacement.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -28,14 +30,6 @@ QMessageBox::StandardButton ToStandard(Prompter::Answer a) {
 }
 
 }  // namespace
-
-int TwipsToPixelsX(const QWidget* widget, int twips) {
-    return twips * widget->logicalDpiX() / 1440;
-}
-
-int TwipsToPixelsY(const QWidget* widget, int twips) {
-    return twips * widget->logicalDpiY() / 1440;
-}
 
 QString QtPrompter::DisplayText(const QString& text) {
     QString t = text;
@@ -126,10 +120,8 @@ std::optional<QString> QtPrompter::AskText(const QString& prompt, const QString&
     layout->addWidget(buttons);
     edit->selectAll();
     edit->setFocus();
-    if (anchor_) {
-        const QPoint origin = anchor_->frameGeometry().topLeft();
-        dialog.move(origin + QPoint(TwipsToPixelsX(anchor_, 653), TwipsToPixelsY(anchor_, 1410)));
-    }
+    dialog.adjustSize();
+    PlaceAtTwips(&dialog, anchor_, 653, 1410);
     const bool busy = busyDepth_ > 0;
     if (busy) QApplication::restoreOverrideCursor();
     const int result = dialog.exec();

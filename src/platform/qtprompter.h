@@ -24,7 +24,3 @@ private:
     QPointer<QWidget> anchor_;
     int busyDepth_ = 0;
 };
-
-// Converts twips (1/1440 inch) to pixels of the widget's screen.
-int TwipsToPixelsX(const QWidget* widget, int twips);
-int TwipsToPixelsY(const QWidget* widget, int twips);

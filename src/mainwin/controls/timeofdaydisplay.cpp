@@ -1,0 +1,57 @@
+#include "mainwin/controls/timeofdaydisplay.h"
+
+#include <QTimer>
+
+#include "mainwin/controls/zoneoffset.h"
+
+TimeOfDayDisplay::TimeOfDayDisplay(QWidget* parent)
+    : QLabel(parent), timeSource_([] { return QTime::currentTime(); }), timer_(new QTimer(this)) {
+    setAccessibleName(QStringLiteral("Time"));
+    setAlignment(Qt::AlignCenter);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // Polling a little faster than once a second keeps the seconds from
+    // lagging visibly without aligning to the clock.
+    timer_->setInterval(kRefreshMilliseconds);
+    connect(timer_, &QTimer::timeout, this, &TimeOfDayDisplay::Refresh);
+    Refresh();
+}
+
+void TimeOfDayDisplay::SetTimeMode(int mode) {
+    timeMode_ = mode == 1 ? 1 : 0;
+    Refresh();
+}
+
+void TimeOfDayDisplay::SetAM_PM_label(int label) {
+    amPmLabel_ = label == 1 ? 1 : 0;
+    Refresh();
+}
+
+void TimeOfDayDisplay::SetZoneOffset(qint16 offset) {
+    zoneOffset_ = offset;
+    Refresh();
+}
+
+void TimeOfDayDisplay::SetTimeSource(std::function<QTime()> source) {
+    if (source) timeSource_ = std::move(source);
+    Refresh();
+}
+
+QTime TimeOfDayDisplay::DisplayedTime() const {
+    return ApplyZoneOffset(timeSource_(), zoneOffset_);
+}
+
+void TimeOfDayDisplay::Refresh() {
+    const QString shown = FormatTimeOfDay(DisplayedTime(), timeMode_, amPmLabel_);
+    if (shown != text()) setText(shown);
+}
+
+void TimeOfDayDisplay::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
+    Refresh();
+    timer_->start();
+}
+
+void TimeOfDayDisplay::hideEvent(QHideEvent* event) {
+    QLabel::hideEvent(event);
+    timer_->stop();
+}

@@ -1,0 +1,150 @@
+#include "mainwin/password.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+
+#include "app/appcontext.h"
+#include "app/settingsrecords.h"
+#include "extras/messagecontrol.h"
+
+namespace {
+
+const QString kAskTitle = QStringLiteral("Password Protected");
+const QString kWindowTitle = QStringLiteral("Password protected");  // the window's own caption
+const QString kPresentPrompt = QStringLiteral("Enter present Password");
+const QString kNewPrompt = QStringLiteral("Enter Password");
+const QString kVerifyPrompt = QStringLiteral("Re-enter for Verification");
+const QString kInvalid = QStringLiteral("Invalid Password");
+const QString kEmpty = QStringLiteral("No Password entered");
+const QString kMismatch = QStringLiteral("Invalid, start over.");
+const QString kReadHelp = QStringLiteral(
+    "Do not proceed unless you have read the Help info on the Password Entry display coming up "
+    "next.");
+const QString kNotChanged = QStringLiteral("The Password was NOT changed.");
+const QString kNotCleared = QStringLiteral("The Password was NOT cleared.");
+const QString kActive = QStringLiteral("Password active");
+const QString kNone = QStringLiteral("No Password Protection");
+
+bool IsSet(const QString& field) {
+    return !field.isEmpty() && field[0] != u' ';
+}
+
+QByteArray Derive(const QString& entry, const QByteArray& salt) {
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
+                                              Password::Normalized(entry).toUtf8(), salt,
+                                              Password::kIterations, Password::kKeyBytes);
+}
+
+// Every byte is looked at whatever the first difference, so the time taken
+// says nothing about how much of a guess was right.
+bool SameBytes(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+}  // namespace
+
+Password::Password(AppContext& ctx, PasswordView& view, MessageControl& messages)
+    : ctx_(ctx), view_(view), messages_(messages) {}
+
+QString Password::Normalized(const QString& entry) {
+    return entry.left(kLength).leftJustified(kLength, u' ');
+}
+
+QString Password::HashEntry(const QString& entry, const QByteArray& salt) {
+    const QByteArray stored = salt + Derive(entry, salt);
+    return QString::fromLatin1(stored.toBase64());
+}
+
+QString Password::HashEntry(const QString& entry) {
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    return HashEntry(entry, salt);
+}
+
+bool Password::Matches(const QString& entry, const QString& storedField) {
+    const QByteArray text = storedField.trimmed().toLatin1();
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != kSaltBytes + kKeyBytes) return false;
+    const QByteArray salt = decoded.decoded.left(kSaltBytes);
+    return SameBytes(Derive(entry, salt), decoded.decoded.mid(kSaltBytes));
+}
+
+QString Password::LabelTextFor(const QString& storedField) {
+    return IsSet(storedField) ? kActive : kNone;
+}
+
+QString Password::PasswordLabelText() const {
+    return LabelTextFor(ctx_.settings.StoredPassword);
+}
+
+bool Password::AskPassword() {
+    return AskPresent(true);
+}
+
+bool Password::AskPresent(bool cancelEnabled) {
+    if (!IsSet(ctx_.settings.StoredPassword)) return false;
+    const std::optional<QString> entry = view_.AskEntry(kAskTitle, kPresentPrompt, cancelEnabled);
+    if (!entry) return true;
+    // An empty entry never matches, even a password of blanks.
+    if (entry->isEmpty() || !Matches(*entry, ctx_.settings.StoredPassword)) {
+        ctx_.prompter.Inform(kInvalid);
+        return true;
+    }
+    return false;
+}
+
+std::optional<QString> Password::AskNewPassword() {
+    for (;;) {
+        const std::optional<QString> first = view_.AskEntry(kWindowTitle, kNewPrompt, true);
+        if (!first) return std::nullopt;
+        if (first->isEmpty()) {
+            ctx_.prompter.Inform(kEmpty);
+            return std::nullopt;
+        }
+        const std::optional<QString> second = view_.AskEntry(kWindowTitle, kVerifyPrompt, true);
+        if (!second) return std::nullopt;
+        if (Normalized(*first) == Normalized(*second)) return first;
+        ctx_.prompter.Inform(kMismatch);
+    }
+}
+
+void Password::SetPassword() {
+    if (messages_.ShowMessage(kReadHelp, MessageNo::kPasswordHelp)) return;
+    if (AskPresent(true)) return;
+    const std::optional<QString> entry = AskNewPassword();
+    if (!entry) return;
+    const QString field = HashEntry(*entry);
+    if (!Store(field)) {
+        ctx_.prompter.Inform(kNotChanged);
+        return;
+    }
+    ctx_.settings.StoredPassword = field;
+    ctx_.main.passwordLabel = kActive;
+    ctx_.Refresh();
+}
+
+void Password::ClearPassword() {
+    if (AskPresent(true)) return;
+    const QString field(kFieldWidth, u' ');
+    if (!Store(field)) {
+        ctx_.prompter.Inform(kNotCleared);
+        return;
+    }
+    ctx_.settings.StoredPassword = field;
+    ctx_.main.passwordLabel = kNone;
+    ctx_.Refresh();
+}
+
+void Password::LockOnRestore() {
+    while (AskPresent(false)) {
+    }
+}
+
+bool Password::Store(const QString& field) {
+    return UpdateSettingsRecord(ctx_, 1, [&field](BookRecord& record) { record.Country = field; });
+}

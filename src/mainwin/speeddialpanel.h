@@ -1,0 +1,25 @@
+#pragma once
+// One speed-dial panel: twelve buttons captioned with the trimmed names of
+// their entries, and the panel's own keys below them.
+#include <array>
+#include <QGroupBox>
+
+class QPushButton;
+
+class SpeedDialPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    // `first` is the table index of the panel's first button (0 or 12).
+    SpeedDialPanel(const QString& title, int first, QWidget* parent = nullptr);
+
+    QPushButton* Button(int i) const { return buttons_[static_cast<size_t>(i)]; }
+    void AddKey(QPushButton* key);
+    void SetCaption(int i, const QString& caption);
+
+signals:
+    void Clicked(int index);
+
+private:
+    std::array<QPushButton*, 12> buttons_{};
+    class QHBoxLayout* keys_ = nullptr;
+};

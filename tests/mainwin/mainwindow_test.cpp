@@ -1,0 +1,296 @@
+#include "mainwin/mainwindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "app/appcontext.h"
+#include "books/bookfiles.h"
+#include "fakeclock.h"
+#include "qtapp.h"
+#include "scriptedprompter.h"
+#include "tempdatadir.h"
+
+namespace {
+
+// The whole tree: two blanks of indent a level, "--" a separator, a tab
+// before a shortcut.
+const char* const kMenuTree = R"(&File
+  Addr &Book Utils
+    &View/Edit Books
+      Book&1
+      Book&2
+      Book&3
+      Book&4
+    &Add Names
+      Book&1
+      Book&2
+      Book&3
+      Book&4
+    &Delete Names
+      Book&1
+      Book&2
+      Book&3
+      Book&4
+    S&earch Books
+      Book&1
+      Book&2
+      Book&3
+      Book&4
+    --
+    &Print Book
+      Book&1
+      Book&2
+      Book&3
+      Book&4
+    &Save to File
+      Book&1
+      Book&2
+      Book&3
+      Book&4
+    &Label/Export File
+      Book&1
+      Book&2
+      Book&3
+      Book&4
+    --
+    &Import to Book
+      Book&1
+      Book&2
+      Book&3
+      Book&4
+    &Copy Book
+    Save &Book
+      Book&1
+      Book&2
+      Book&3
+      Book&4
+    &Restore to --------->
+      Book&1
+      Book&2
+      Book&3
+      Book&4
+  Phone Log &Utils
+    &View Logs
+      Book&1
+      Book&2
+      Book&3
+      Book&4
+    &Print Logs
+      Log&1
+      Log&2
+      Log&3
+      Log&4
+    &Save Logs
+      Log&1
+      Log&2
+      Log&3
+      Log&4
+    &Delete Logs
+      Log&1
+      Log&2
+      Log&3
+      Log&4
+  &Job Code Utils
+    &View
+    &Add
+    &Delete
+  --
+  &Com Port Setup	Ctrl+P
+  Change Sys &Time	Ctrl+T
+  Alar&m
+    Set (&File)	Ctrl+F
+    &Set (Message)	Ctrl+S
+    &Clear	Ctrl+C
+  --
+  Pass&word
+    &Set
+    &Clear
+  --
+  Vokari &Options
+  Chan&ge Colors
+  --
+  Ca&lendar	Ctrl+D
+  World Cloc&k	Ctrl+W
+  --
+  E&xit Vokari
+B&1
+B&2
+B&3
+B&4
+&N
+&A
+&Lg
+&Rm
+&Vw
+&Help
+  More &Help
+  --
+  Speed &Keys
+  &Overview
+  &Getting Started
+  &Disclaimer
+  --
+  &MyHelp
+  --
+  &Calendar
+  Change Co&lors
+  Search &Books
+  &World Clock
+  &VendInfo
+  Version Change&s
+  --
+  &Import Addr Book
+  --
+  &About Vokari ....)";
+
+void Dump(const QList<QAction*>& actions, int depth, QStringList& out) {
+    for (QAction* a : actions) {
+        const QString indent(2 * depth, u' ');
+        if (a->isSeparator()) {
+            out << indent + "--";
+            continue;
+        }
+        QString line = indent + a->text();
+        if (!a->shortcut().isEmpty()) line += "\t" + a->shortcut().toString();
+        out << line;
+        if (a->menu()) Dump(a->menu()->actions(), depth + 1, out);
+    }
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureApplication(); }
+
+    TempDataDir dir;
+    ScriptedPrompter prompter;
+    FakeClock clock;
+    AppContext ctx{prompter, clock};
+
+    QAction* BarItem(MainWindow& w, const QString& caption) {
+        for (QAction* a : w.menuBar()->actions())
+            if (a->text() == caption) return a;
+        return nullptr;
+    }
+};
+
+TEST_F(MainWindowTest, TheMenuTreeHasEveryCaptionSeparatorAndShortcut) {
+    MainWindow w(ctx);
+    QStringList tree;
+    Dump(w.menuBar()->actions(), 0, tree);
+    EXPECT_EQ(tree.join(u'\n'), QString::fromUtf8(kMenuTree));
+}
+
+TEST_F(MainWindowTest, EveryControlIsThereUnderItsAccessibleName) {
+    MainWindow w(ctx);
+    QStringList names;
+    for (QWidget* child : w.findChildren<QWidget*>()) names << child->accessibleName();
+    for (const char* n : {"Name", "Number", "Phone list", "Book", "0", "1", "9", "*", "#", "CLR",
+                          "Dial", "Start/Stop", "Call status", "Modem status", "Elapsed Time",
+                          "Date", "Time", "Password", "Call Timer Off", "Calling Card", "Active",
+                          "Prev/Next", "Calendar", "reset", "Speed Dialer 1", "Speed Dialer 2",
+                          "Edit 1", "Edit 2", "More", "Speed dial 1", "Speed dial 24",
+                          "Select more digits or press done", "Done", "Alarm", "Remarks"}) {
+        EXPECT_TRUE(names.contains(QString::fromLatin1(n))) << n;
+    }
+}
+
+TEST_F(MainWindowTest, CommandsWithoutAnActionYetAreDisabledNotDead) {
+    MainWindow w(ctx);
+    w.Refresh();
+    EXPECT_TRUE(w.menu().Action(MenuCommand::Exit)->isEnabled());
+    EXPECT_FALSE(w.menu().Action(MenuCommand::Options)->isEnabled());
+    EXPECT_FALSE(w.menu().Action(MenuCommand::BookButton, 1)->isEnabled());
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (b->accessibleName() == "Dial" || b->accessibleName() == "Start/Stop" ||
+            b->accessibleName() == "Edit 1" || b->accessibleName().startsWith("Speed dial"))
+            EXPECT_FALSE(b->isEnabled()) << b->accessibleName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, BookAndLogItemsFollowTheFilesPresent) {
+    MainWindow w(ctx);
+    for (MenuCommand c : {MenuCommand::BookButton, MenuCommand::ViewEdit, MenuCommand::SearchBooks,
+                          MenuCommand::SaveBook, MenuCommand::RestoreBook, MenuCommand::ViewLog,
+                          MenuCommand::DeleteLog, MenuCommand::AddNames}) {
+        w.menu().SetHandler(c, [](int) {});
+    }
+    BookFiles files(ctx);
+    ASSERT_TRUE(files.OpenBook(1));  // the first start: book 1 only
+    files.CloseBook();
+    files.RefreshBookCommands();
+    EXPECT_TRUE(BarItem(w, "B&1")->isEnabled());
+    for (int b = 2; b <= 4; ++b) {
+        EXPECT_FALSE(BarItem(w, QStringLiteral("B&%1").arg(b))->isEnabled());
+        EXPECT_FALSE(w.menu().Action(MenuCommand::ViewEdit, b)->isEnabled());
+        EXPECT_FALSE(w.menu().Action(MenuCommand::SaveBook, b)->isEnabled());
+        EXPECT_TRUE(w.menu().Action(MenuCommand::AddNames, b)->isEnabled());
+    }
+    for (int b = 1; b <= 4; ++b) {
+        EXPECT_FALSE(w.menu().Action(MenuCommand::ViewLog, b)->isEnabled());
+        EXPECT_FALSE(w.menu().Action(MenuCommand::RestoreBook, b)->isEnabled());
+    }
+
+    ASSERT_TRUE(files.OpenBook(3));  // a book appears
+    EXPECT_TRUE(BarItem(w, "B&3")->isEnabled());
+    EXPECT_TRUE(w.menu().Action(MenuCommand::SearchBooks, 3)->isEnabled());
+    files.CloseBook();
+    TempDataDir::Write("Vokatel2.txt", "log");
+    files.EnableBookCommands(5);  // a saved book appears
+    ctx.commands.SetEnabled(BookCommand::ViewLog, 2, true);
+    ctx.Refresh();
+    EXPECT_TRUE(w.menu().Action(MenuCommand::ViewLog, 2)->isEnabled());
+    EXPECT_TRUE(w.menu().Action(MenuCommand::RestoreBook, 4)->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheWindowShowsTheCoreStateAndTypingGoesThroughTheKeypad) {
+    MainWindow w(ctx);
+    ctx.main.callStatus = "No Call in Progress";
+    ctx.main.passwordLabel = "Password active";
+    ctx.main.callTimerOffVisible = true;
+    ctx.main.cardBoxVisible = false;
+    w.show();
+    ctx.Refresh();
+    QLineEdit* numberBox = nullptr;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (e->accessibleName() == "Number") numberBox = e;
+    ASSERT_NE(numberBox, nullptr);
+    numberBox->setFocus();
+    for (QChar c : QString("555")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(numberBox, &press);
+    }
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(numberBox, &back);
+    EXPECT_EQ(numberBox->text(), "55");
+    EXPECT_EQ(ctx.call.NumberText, "55");
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+        if (l->accessibleName() == "Call Timer Off") EXPECT_TRUE(l->isVisible());
+        if (l->accessibleName() == "Password") EXPECT_EQ(l->text(), "Password active");
+    }
+    for (QCheckBox* c : w.findChildren<QCheckBox*>()) EXPECT_FALSE(c->isVisible());
+}
+
+TEST_F(MainWindowTest, StayOnTopIsDroppedWhileMinimizedAndTakenBackOnRestore) {
+    ctx.settings.StayOnTop = true;
+    MainWindow w(ctx);
+    w.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    w.showMinimized();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    w.showNormal();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+}  // namespace
