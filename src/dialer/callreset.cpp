@@ -2,11 +2,6 @@
 
 #include "app/appcontext.h"
 
-QString ModemStatusText(const Settings& settings) {
-    if (settings.NoModem) return QStringLiteral("No Modem");
-    return QStringLiteral("Modem Off Line (") + settings.PortName.trimmed() + u')';
-}
-
 QString ElapsedText(qint64 seconds) {
     const qint64 h = seconds / 3600, m = (seconds / 60) % 60, s = seconds % 60;
     return QStringLiteral("%1:%2:%3")

@@ -2,11 +2,10 @@
 // The idle state of the call and what the main window shows of it.
 #include <QString>
 
-struct AppContext;
-struct Settings;
+#include "dialer/modemlink.h"  // ModemStatusText
 
-// "No Modem", or "Modem Off Line (COM2:)".
-QString ModemStatusText(const Settings& settings);
+struct AppContext;
+
 // Elapsed seconds as "hh:mm:ss".
 QString ElapsedText(qint64 seconds);
 // Clears the boxes and the call flags and shows "No Call in Progress".

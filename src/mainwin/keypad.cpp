@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "app/stopmessage.h"
+#include "mainwin/entrystate.h"
 
 namespace {
 
@@ -93,31 +94,9 @@ void Keypad::DonePressed() {
     ctx_.Refresh();
 }
 
-void Keypad::ShowEntry() {
-    MainWindowState& m = ctx_.main;
-    m.prevNextVisible = true;
-    m.phoneListEnabled = m.clrEnabled = m.dialEnabled = true;
-    m.aMenuEnabled = m.rmMenuEnabled = true;
-    m.EntryShown = true;
-    ctx_.call.NumberText = m.numberText;
-    ctx_.Refresh();
-    ctx_.FocusNumber();
-}
+void Keypad::ShowEntry() { ::ShowEntry(ctx_); }
 
-void Keypad::ResetKeys() {
-    MainWindowState& m = ctx_.main;
-    m.nameText.clear();
-    m.numberText.clear();
-    ctx_.call.NumberText.clear();
-    m.phoneLabels.clear();
-    m.phoneIndex = -1;
-    m.prevNextVisible = false;
-    m.phoneListEnabled = m.clrEnabled = m.dialEnabled = false;
-    m.aMenuEnabled = m.rmMenuEnabled = false;
-    m.bookLabel.clear();
-    m.EntryShown = false;
-    ctx_.Refresh();
-}
+void Keypad::ResetKeys() { ::ResetKeys(ctx_); }
 
 void Keypad::PhoneChosen(int index) {
     MainWindowState& m = ctx_.main;

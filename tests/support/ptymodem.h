@@ -1,0 +1,42 @@
+#pragma once
+// A scripted modem on a real pseudo-terminal. The code under test opens the
+// terminal side as its serial device; the test plays the modem on the other
+// side: it reads what the program wrote, writes replies, and can hang up to
+// stand for a modem that is unplugged.
+#include <optional>
+#include <termios.h>
+#include <QByteArray>
+#include <QString>
+
+class ProfileFile;
+
+class PtyModem {
+public:
+    PtyModem();
+    ~PtyModem();
+    PtyModem(const PtyModem&) = delete;
+    PtyModem& operator=(const PtyModem&) = delete;
+
+    bool IsValid() const { return master_ >= 0 && slave_ >= 0; }
+    // The device path the program opens.
+    const QString& DevicePath() const { return slavePath_; }
+    // Makes COMn of the settings file name this device.
+    bool InstallAsPort(ProfileFile& ini, int comNumber) const;
+
+    // What the program wrote: waits up to timeoutMs until `count` bytes came.
+    QByteArray Expect(int count, int timeoutMs = 2000);
+    // Everything written so far, read until quietMs pass without more.
+    QByteArray Drain(int quietMs = 50);
+    // Sends a reply and waits until it can be read on the program's side.
+    bool Reply(const QByteArray& bytes, int timeoutMs = 2000);
+    // Closes the modem's side: the program's side hangs up.
+    void Unplug();
+
+    // The line settings on the program's side; nothing after a hang-up.
+    std::optional<termios> LineSettings() const;
+
+private:
+    int master_ = -1;
+    int slave_ = -1;  // held open so the device stays up between the program's opens
+    QString slavePath_;
+};
