@@ -41,10 +41,14 @@ struct AppContext {
     // shows, and FocusNumber() to put the caret at the end of the number box.
     std::function<void()> onRefresh;
     std::function<void()> onFocusNumber;
+    std::function<void()> onFocusStartStop;
     void Refresh() {
         if (onRefresh) onRefresh();
     }
     void FocusNumber() {
         if (onFocusNumber) onFocusNumber();
+    }
+    void FocusStartStop() {
+        if (onFocusStartStop) onFocusStartStop();
     }
 };

@@ -95,6 +95,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
 
     ctx_.onRefresh = [this] { Refresh(); };
     ctx_.onFocusNumber = [this] { FocusNumber(); };
+    ctx_.onFocusStartStop = [this] { startStopKey_->setFocus(); };
     ctx_.main.remarksText.clear();
     ctx_.main.RemarksVisible = false;
     ClockTick(ctx_);
@@ -104,6 +105,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
 MainWindow::~MainWindow() {
     ctx_.onRefresh = nullptr;
     ctx_.onFocusNumber = nullptr;
+    ctx_.onFocusStartStop = nullptr;
 }
 
 QWidget* MainWindow::BuildKeypadSide() {
@@ -311,9 +313,17 @@ void MainWindow::Refresh() {
     keypadOrCalendar_->setCurrentIndex(s.calendarVisible ? 1 : 0);
     calendar_->SetFirstDayOfWeek(s.firstDayOfWeek);
     toneKeypadPanel_->setVisible(s.toneKeypadVisible);
+    clrKey_->setVisible(s.dialKeysVisible);
+    dialKey_->setVisible(s.dialKeysVisible);
+    datePanel_->setVisible(s.datePanelVisible);
 
     callStatus_->SetCaption(s.callStatus);
     modemStatus_->SetCaption(s.modemStatus);
+    modemStatus_->setStyleSheet(s.dialColours ? QStringLiteral("color: white; background: #1f5fbf;")
+                                              : QString());
+    callStatus_->setStyleSheet(s.timerColours ? QStringLiteral("color: white; background: #b02020;")
+                                              : QString());
+    elapsed_->setStyleSheet(s.timerColours ? QStringLiteral("color: #b02020;") : QString());
     elapsed_->SetCaption(s.elapsedText);
     datePanel_->SetCaption(s.dateText);
     timePanel_->SetCaption(s.timeText);

@@ -42,6 +42,8 @@ struct MainWindowState {
     bool calendarVisible = false;  // "No Keypad": the calendar in place of the keypad
     int firstDayOfWeek = 1;        // 1 = Sunday, 2 = Monday
     bool toneKeypadVisible = false;
+    bool datePanelVisible = true;  // hidden, with CLR and Dial, in the tone keypad mode
+    bool dialKeysVisible = true;   // "&CLR" and "&Dial"
     bool alarmVisible = false;
     QString alarmTimeText;
     bool wide = false;  // both speed dialers shown
