@@ -154,7 +154,9 @@ bool ReplaceFile(const QString& from, const QString& to, QString* error) {
 
 bool WriteFileAtomically(const QString& name, const QByteArray& bytes, QString* error) {
     QSaveFile file(ResolveFile(name));
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so a write cut short (disk full, size limit) shows in the
+    // count written instead of vanishing in a buffer that commit() trusts.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         SetError(error, file.errorString());
         return false;
     }

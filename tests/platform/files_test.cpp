@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "platform/files.h"
 #include "qtprint.h"
@@ -149,3 +151,23 @@ TEST_F(FilesTest, FailuresSayWhy) {
 }
 
 }  // namespace
+
+// A disk that fills up part way through a save: the save must fail and the
+// old file must stay whole.
+TEST_F(FilesTest, AnAtomicWriteCutShortFailsAndKeepsTheOldFile) {
+    dir.Write("Notes.txt", "the old notes");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool ok = WriteFileAtomically("Notes.txt", QByteArray(5000, 'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(dir.Read("Notes.txt"), "the old notes");
+    EXPECT_EQ(QDir().entryList(QDir::Files).size(), 1) << "no temporary file is left behind";
+}
