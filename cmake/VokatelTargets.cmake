@@ -23,12 +23,16 @@ function(vokatel_ui_library name)
   target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARG_LINKS})
 endfunction()
 
-# vokatel_test(name SOURCES ... LINKS ...) — one GoogleTest executable run by CTest.
+# vokatel_test(name SOURCES ... LINKS ... [LABELS ...]) — one GoogleTest executable run by CTest.
 function(vokatel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support GTest::gtest GTest::gtest_main)
+  set(labels ${ARG_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${labels}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

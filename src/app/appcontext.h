@@ -42,6 +42,9 @@ struct AppContext {
     std::function<void()> onRefresh;
     std::function<void()> onFocusNumber;
     std::function<void()> onFocusStartStop;
+    // Opens the help viewer at a topic; unset until the viewer exists, and a
+    // Help button without it is disabled.
+    std::function<void(const QString& topic)> showHelp;
     void Refresh() {
         if (onRefresh) onRefresh();
     }

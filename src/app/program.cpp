@@ -5,7 +5,20 @@
 
 #include "app/appcontext.h"
 #include "app/splashwindow.h"
+#include "appointments/calendarcontroller.h"
+#include "appointments/calendarwindow.h"
+#include "dialer/calllog.h"
+#include "dialer/manuallogwindow.h"
+#include "appointments/clockscontroller.h"
+#include "platform/qtclipboard.h"
+#include "dialer/comportsetupwindow.h"
+#include "dialer/dialercontroller.h"
+#include "dialer/modemlink.h"
+#include "platform/processlauncher.h"
+#include "platform/serialcomport.h"
+#include "extras/aboutwindow.h"
 #include "extras/messagecontrol.h"
+#include "extras/systemreport.h"
 #include "extras/messagewindow.h"
 #include "mainwin/password.h"
 #include "mainwin/passwordwindow.h"
@@ -19,7 +32,17 @@ Program::Program(AppContext& ctx, MainWindow& mainWindow)
       messageWindow_(std::make_unique<MessageWindow>(ctx.prompter, &mainWindow)),
       messages_(std::make_unique<MessageControl>(ctx.ini, ctx.prompter, *messageWindow_)),
       passwordWindow_(std::make_unique<PasswordWindow>(&mainWindow)),
-      password_(std::make_unique<Password>(ctx, *passwordWindow_, *messages_)) {
+      password_(std::make_unique<Password>(ctx, *passwordWindow_, *messages_)),
+      port_(std::make_unique<SerialComPort>()),
+      link_(std::make_unique<ModemLink>(ctx, *port_)),
+      launcher_(std::make_unique<ProcessLauncher>(ctx.ini)),
+      dialer_(std::make_unique<DialerController>(ctx, mainWindow, *link_)),
+      clocks_(std::make_unique<ClocksController>(ctx, mainWindow, *launcher_)),
+      clipboard_(std::make_unique<QtClipboard>()),
+      calendar_(std::make_unique<CalendarController>(ctx, mainWindow, *messages_, *clipboard_,
+                                                     *launcher_)),
+      manualLogView_(std::make_unique<WindowManualLogView>(&mainWindow)),
+      callLog_(std::make_unique<CallLog>(ctx, *manualLogView_)) {
     WireMainWindow();
 }
 
@@ -41,6 +64,19 @@ void Program::WireMainWindow() {
         }
         main_.FocusNumber();
     };
+    menu.SetHandler(MenuCommand::About, [this](int) {
+        AboutWindow about(ctx_, ReadSystemReport(), &main_);
+        about.exec();
+    });
+    auto comPortSetup = [this] {
+        ComPortSetupWindow setup(ctx_, &main_);
+        if (setup.exec() == QDialog::Accepted && !ctx_.settings.NoModem) link_->PrepareCommParams();
+    };
+    menu.SetHandler(MenuCommand::ComPortSetup, [comPortSetup](int) { comPortSetup(); });
+    main_.onModemStatus = comPortSetup;
+    main_.onAlarmCheck = [this] { clocks_->CheckAlarm(); };
+    dialer_->SetStartStopKey([this] { callLog_->StartStopKey(); });
+    dialer_->SetSystemTimeWindow([this] { clocks_->OpenSetSystemTime(); });
     main_.SetRestoreHandler([this] {
         if (!main_.isMinimized()) password_->LockOnRestore();
     });
@@ -81,4 +117,9 @@ void Program::FocusNumber() { main_.FocusNumber(); }
 void Program::LoadColours() {}
 void Program::LoadCards() {}
 
-void Program::ResetCallState() { ::ResetCallState(ctx_); }
+bool Program::CloseOpenWindows() { return calendar_->CloseCalendar(); }
+
+void Program::ResetCallState() {
+    ::ResetCallState(ctx_);
+    if (!ctx_.settings.NoModem) link_->PrepareCommParams();
+}

@@ -5,7 +5,16 @@
 #include "app/startup.h"
 
 struct AppContext;
+class CalendarController;
+class CallLog;
+class WindowManualLogView;
+class ClocksController;
+class QtClipboard;
+class DialerController;
 class MainWindow;
+class ModemLink;
+class ProcessLauncher;
+class SerialComPort;
 class MessageControl;
 class MessageWindow;
 class Password;
@@ -25,6 +34,7 @@ public:
     void LoadColours() override;
     void LoadCards() override;
     void ResetCallState() override;
+    bool CloseOpenWindows() override;
 
 private:
     void WireMainWindow();
@@ -36,4 +46,13 @@ private:
     std::unique_ptr<MessageControl> messages_;
     std::unique_ptr<PasswordWindow> passwordWindow_;
     std::unique_ptr<Password> password_;
+    std::unique_ptr<SerialComPort> port_;
+    std::unique_ptr<ModemLink> link_;
+    std::unique_ptr<ProcessLauncher> launcher_;
+    std::unique_ptr<DialerController> dialer_;
+    std::unique_ptr<ClocksController> clocks_;
+    std::unique_ptr<QtClipboard> clipboard_;
+    std::unique_ptr<CalendarController> calendar_;
+    std::unique_ptr<WindowManualLogView> manualLogView_;
+    std::unique_ptr<CallLog> callLog_;
 };

@@ -41,7 +41,8 @@ void CleanUpWorkFiles(AppContext& ctx) {
                 QStringLiteral("You should restore it using the 'Restore Book' feature."));
         }
     }
-    for (const char* name : {"Voka.Tmp", "Voka1.Tmp", "temp.txt"}) {
+    // Vokatemp.tmp (appointments handed to the editor) is a work file too.
+    for (const char* name : {"Voka.Tmp", "Voka1.Tmp", "temp.txt", "Vokatemp.tmp"}) {
         const QString file = QString::fromLatin1(name);
         // Names ignore case, so "Temp.txt" is the same work file.
         while (FileExists(file)) {
@@ -148,6 +149,7 @@ bool Startup::RequestClose() {
                              QStringLiteral("          (Double-Click or CTRL-C)"));
         return false;
     }
+    if (!hooks_.CloseOpenWindows()) return false;
     BusyCursor busy(ctx_.prompter);
     CleanUpWorkFiles(ctx_);
     BookFiles(ctx_).CloseBook();

@@ -24,6 +24,9 @@ public:
     virtual void LoadColours() = 0;
     virtual void LoadCards() = 0;
     virtual void ResetCallState() = 0;
+    // At the close request, once it is accepted: windows that keep data of
+    // their own (the calendar) save it. False keeps the program running.
+    virtual bool CloseOpenWindows() { return true; }
 };
 
 enum class StartResult { Running, SecondCopy, Ended, Failed };
@@ -49,5 +52,5 @@ private:
 };
 
 // Offers to delete a saved book that was never restored, then deletes the work
-// files "Voka.Tmp", "Voka1.Tmp" and "temp.txt".
+// files "Voka.Tmp", "Voka1.Tmp", "temp.txt" and "Vokatemp.tmp".
 void CleanUpWorkFiles(AppContext& ctx);

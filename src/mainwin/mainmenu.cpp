@@ -48,15 +48,21 @@ QAction* MainMenu::Add(QWidget* menu, const QString& caption, MenuCommand comman
     return action;
 }
 
+QMenu* MainMenu::AddMenu(QMenu* parent, const QString& title) {
+    QMenu* sub = parent->addMenu(title);
+    submenus_.push_back(sub);
+    return sub;
+}
+
 void MainMenu::Build(QMenuBar* bar) {
     auto perBook = [this](QMenu* parent, const QString& title, MenuCommand command,
                           const QString& itemWord) {
-        QMenu* sub = parent->addMenu(title);
+        QMenu* sub = AddMenu(parent, title);
         for (int b = 1; b <= 4; ++b) Add(sub, itemWord + QStringLiteral("&%1").arg(b), command, b);
     };
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    QMenu* books = file->addMenu(QStringLiteral("Addr &Book Utils"));
+    QMenu* books = AddMenu(file, QStringLiteral("Addr &Book Utils"));
     perBook(books, QStringLiteral("&View/Edit Books"), C::ViewEdit, QStringLiteral("Book"));
     perBook(books, QStringLiteral("&Add Names"), C::AddNames, QStringLiteral("Book"));
     perBook(books, QStringLiteral("&Delete Names"), C::DeleteNames, QStringLiteral("Book"));
@@ -71,25 +77,25 @@ void MainMenu::Build(QMenuBar* bar) {
     perBook(books, QStringLiteral("Save &Book"), C::SaveBook, QStringLiteral("Book"));
     perBook(books, QStringLiteral("&Restore to --------->"), C::RestoreBook, QStringLiteral("Book"));
 
-    QMenu* logs = file->addMenu(QStringLiteral("Phone Log &Utils"));
+    QMenu* logs = AddMenu(file, QStringLiteral("Phone Log &Utils"));
     perBook(logs, QStringLiteral("&View Logs"), C::ViewLog, QStringLiteral("Book"));
     perBook(logs, QStringLiteral("&Print Logs"), C::PrintLog, QStringLiteral("Log"));
     perBook(logs, QStringLiteral("&Save Logs"), C::SaveLog, QStringLiteral("Log"));
     perBook(logs, QStringLiteral("&Delete Logs"), C::DeleteLog, QStringLiteral("Log"));
 
-    QMenu* jobs = file->addMenu(QStringLiteral("&Job Code Utils"));
+    QMenu* jobs = AddMenu(file, QStringLiteral("&Job Code Utils"));
     Add(jobs, QStringLiteral("&View"), C::JobView);
     Add(jobs, QStringLiteral("&Add"), C::JobAdd);
     Add(jobs, QStringLiteral("&Delete"), C::JobDelete);
     file->addSeparator();
     Add(file, QStringLiteral("&Com Port Setup"), C::ComPortSetup)->setShortcut(QStringLiteral("Ctrl+P"));
     Add(file, QStringLiteral("Change Sys &Time"), C::ChangeSysTime)->setShortcut(QStringLiteral("Ctrl+T"));
-    QMenu* alarm = file->addMenu(QStringLiteral("Alar&m"));
+    QMenu* alarm = AddMenu(file, QStringLiteral("Alar&m"));
     Add(alarm, QStringLiteral("Set (&File)"), C::AlarmSetFile)->setShortcut(QStringLiteral("Ctrl+F"));
     Add(alarm, QStringLiteral("&Set (Message)"), C::AlarmSetMessage)->setShortcut(QStringLiteral("Ctrl+S"));
     Add(alarm, QStringLiteral("&Clear"), C::AlarmClear)->setShortcut(QStringLiteral("Ctrl+C"));
     file->addSeparator();
-    QMenu* password = file->addMenu(QStringLiteral("Pass&word"));
+    QMenu* password = AddMenu(file, QStringLiteral("Pass&word"));
     Add(password, QStringLiteral("&Set"), C::PasswordSet);
     Add(password, QStringLiteral("&Clear"), C::PasswordClear);
     file->addSeparator();
@@ -147,5 +153,12 @@ void MainMenu::Refresh(const CommandState& commands, const MainWindowState& stat
         if (command == C::EntryA) on = on && state.aMenuEnabled;
         if (command == C::Remarks) on = on && state.rmMenuEnabled;
         action->setEnabled(on);
+    }
+    // A submenu with nothing to offer is greyed too, deepest first.
+    for (auto it = submenus_.rbegin(); it != submenus_.rend(); ++it) {
+        QMenu* sub = *it;
+        bool any = false;
+        for (QAction* a : sub->actions()) any = any || (!a->isSeparator() && a->isEnabled());
+        sub->menuAction()->setEnabled(any);
     }
 }

@@ -5,11 +5,13 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 #include <QObject>
 
 #include "mainwin/menucommand.h"
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class CommandState;
 struct MainWindowState;
@@ -28,7 +30,9 @@ public:
 private:
     QAction* Add(QWidget* menu, const QString& caption, MenuCommand command, int book = 0);
     void Build(QMenuBar* bar);
+    QMenu* AddMenu(QMenu* parent, const QString& title);
 
     std::map<MenuCommand, Handler> handlers_;
     std::map<std::pair<MenuCommand, int>, QAction*> actions_;
+    std::vector<QMenu*> submenus_;  // in the order made: parents before their children
 };

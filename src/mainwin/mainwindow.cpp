@@ -90,7 +90,10 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     replyTimer_->start();
     clockTimer_ = new QTimer(this);
     clockTimer_->setInterval(1000);
-    connect(clockTimer_, &QTimer::timeout, this, [this] { ClockTick(ctx_); });
+    connect(clockTimer_, &QTimer::timeout, this, [this] {
+        if (onAlarmCheck) onAlarmCheck();
+        ClockTick(ctx_);
+    });
     clockTimer_->start();
 
     ctx_.onRefresh = [this] { Refresh(); };

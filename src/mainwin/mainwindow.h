@@ -50,6 +50,7 @@ public:
     std::function<void()> onMoreDialers;     // "&More"
     std::function<void(int)> onPrevNext;     // +1 next, -1 previous
     std::function<void()> onNameBox;         // double-click on the name box
+    std::function<void()> onAlarmCheck;      // first step of every clock tick
 
     // Shows the state held in the context.
     void Refresh();

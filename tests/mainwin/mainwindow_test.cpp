@@ -294,3 +294,24 @@ TEST_F(MainWindowTest, StayOnTopIsDroppedWhileMinimizedAndTakenBackOnRestore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, MenuShortcutsReachTheirHandlersFromTheNumberBox) {
+    MainWindow w(ctx);
+    int opened = 0;
+    w.menu().SetHandler(MenuCommand::ComPortSetup, [&opened](int) { ++opened; });
+    w.show();
+    ctx.Refresh();
+    QApplication::setActiveWindow(&w);
+    w.FocusNumber();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier, QString(QChar(0x10)));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_P, Qt::ControlModifier, QString(QChar(0x10)));
+    QApplication::sendEvent(focus, &press);
+    QApplication::sendEvent(focus, &release);
+    EXPECT_EQ(opened, 1);
+}
+
+}  // namespace

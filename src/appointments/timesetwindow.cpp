@@ -1,0 +1,114 @@
+#include "appointments/timesetwindow.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/appcontext.h"
+#include "mainwin/controls/panel3d.h"
+#include "mainwin/controls/spinbutton.h"
+#include "platform/windowplacement.h"
+
+namespace {
+
+const char* const kFieldNames[3] = {"Hours", "Minutes", "Seconds"};
+
+QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setAccessibleName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+TimeSetWindow::TimeSetWindow(AppContext& ctx, QWidget* anchor)
+    : QDialog(anchor), ctx_(ctx), anchor_(anchor), setting_(ctx) {
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(new Panel3D(QStringLiteral("Set desired time"), this));
+
+    auto* grid = new QGridLayout;
+    const QString digits = QStringLiteral("00");
+    for (int i = 0; i < 3; ++i) {
+        auto* field = new QLabel(digits, this);
+        field->setAccessibleName(QString::fromLatin1(kFieldNames[i]));
+        field->setAlignment(Qt::AlignCenter);
+        field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        field->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+        auto* spin = new SpinButton(this);
+        spin->setAccessibleName(QString::fromLatin1(kFieldNames[i]) + QStringLiteral(" spin"));
+        connect(spin, &SpinButton::SpinUp, this, [this, i] {
+            setting_.SpinUp(i);
+            Show();
+        });
+        connect(spin, &SpinButton::SpinDown, this, [this, i] {
+            setting_.SpinDown(i);
+            Show();
+        });
+        grid->addWidget(field, 0, i * 2);
+        grid->addWidget(spin, 0, i * 2 + 1);
+        fields_[i] = field;
+        spins_[i] = spin;
+    }
+    amPm_ = new QLabel(this);
+    amPm_->setAccessibleName(QStringLiteral("AM/PM"));
+    grid->addWidget(amPm_, 0, 6);
+
+    resetMinutes_ = Button(QStringLiteral("00"), QStringLiteral("Reset minutes"), this);
+    resetSeconds_ = Button(QStringLiteral("00"), QStringLiteral("Reset seconds"), this);
+    auto* min = new QLabel(QStringLiteral("min"), this);
+    auto* sec = new QLabel(QStringLiteral("sec"), this);
+    grid->addWidget(resetMinutes_, 1, 2);
+    grid->addWidget(min, 1, 3);
+    grid->addWidget(resetSeconds_, 1, 4);
+    grid->addWidget(sec, 1, 5);
+    connect(resetMinutes_, &QPushButton::clicked, this, [this] {
+        setting_.ResetField(TimeSetting::kMinutes);
+        Show();
+    });
+    connect(resetSeconds_, &QPushButton::clicked, this, [this] {
+        setting_.ResetField(TimeSetting::kSeconds);
+        Show();
+    });
+    v->addLayout(grid);
+
+    auto* buttons = new QDialogButtonBox(this);
+    set_ = Button(QStringLiteral("&Set"), QStringLiteral("Set"), this);
+    cancel_ = Button(QStringLiteral("&Cancel"), QStringLiteral("Cancel"), this);
+    help_ = Button(QStringLiteral("&Help"), QStringLiteral("Help"), this);
+    buttons->addButton(set_, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel_, QDialogButtonBox::RejectRole);
+    buttons->addButton(help_, QDialogButtonBox::HelpRole);
+    set_->setDefault(true);
+    connect(set_, &QPushButton::clicked, this, &TimeSetWindow::Set);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help_, &QPushButton::clicked, this, [this] {
+        if (ctx_.showHelp) ctx_.showHelp(setting_.HelpTopic());
+    });
+    v->addWidget(buttons);
+}
+
+void TimeSetWindow::Prepare(const QString& tag, bool playFile) {
+    setting_.Open(tag, playFile);
+    setWindowTitle(setting_.Caption());
+    help_->setEnabled(static_cast<bool>(ctx_.showHelp));
+    Show();
+    adjustSize();
+    PlaceAtTwips(this, anchor_, kOffsetXTwips, kOffsetYTwips);
+}
+
+bool TimeSetWindow::Open(const QString& tag, bool playFile) {
+    Prepare(tag, playFile);
+    return exec() == QDialog::Accepted;
+}
+
+void TimeSetWindow::Show() {
+    for (int i = 0; i < 3; ++i) fields_[i]->setText(setting_.Field(i));
+    amPm_->setText(setting_.AmPm());
+}
+
+void TimeSetWindow::Set() {
+    if (setting_.Set()) accept();
+}

@@ -1,0 +1,46 @@
+#include "dialer/comportsetup.h"
+
+#include "app/appcontext.h"
+#include "app/settingsrecords.h"
+#include "dialer/modemlink.h"
+#include "platform/numbers.h"
+
+ComPortChoice CurrentComPortChoice(const AppContext& ctx) {
+    const Settings& s = ctx.settings;
+    ComPortChoice c;
+    const QString port = s.PortName.trimmed();
+    if (port.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) && port.size() >= 4 &&
+        port[3] >= u'1' && port[3] <= u'4') {
+        c.portDigit = port[3].unicode() - u'0';
+    }
+    c.noModem = s.NoModem;
+    c.tone = s.DialCommand.endsWith(QLatin1String("DT"));
+    c.preModem = s.PreModemString.trimmed();
+    c.postModem = s.PostModemString.trimmed();
+    c.prefix = s.Prefix.trimmed();
+    c.volumeLo = QString::number(s.VolumeLo);
+    c.volumeHi = QString::number(s.VolumeHi);
+    return c;
+}
+
+bool ApplyComPortChoice(AppContext& ctx, const ComPortChoice& c) {
+    const Settings before = ctx.settings;
+    Settings& s = ctx.settings;
+    s.PortName = c.portDigit >= 1 && c.portDigit <= 4 ? QStringLiteral("COM%1:").arg(c.portDigit)
+                                                     : QString();
+    s.PreModemString = c.preModem;
+    s.PostModemString = c.postModem;
+    s.Prefix = c.prefix;
+    s.NoModem = c.noModem;
+    s.DialCommand = c.tone ? QStringLiteral("ATDT") : QStringLiteral("ATDP");
+    // The two volumes share one 16-bit field as 100 * Hi + Lo.
+    s.VolumeLo = std::clamp(LeadingInt(c.volumeLo), 0, 99);
+    s.VolumeHi = std::clamp(LeadingInt(c.volumeHi), 0, 99);
+    if (!SaveModemRecord(ctx)) {
+        ctx.settings = before;
+        return false;
+    }
+    ctx.main.modemStatus = ModemStatusText(s);
+    ctx.Refresh();
+    return true;
+}

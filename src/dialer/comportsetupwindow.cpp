@@ -1,0 +1,137 @@
+#include "dialer/comportsetupwindow.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/appcontext.h"
+#include "books/bookrecord.h"
+#include "platform/windowplacement.h"
+
+namespace {
+
+QRadioButton* Option(const QString& caption, const QString& name, QWidget* parent) {
+    auto* b = new QRadioButton(caption, parent);
+    b->setAccessibleName(name);
+    return b;
+}
+
+QLineEdit* Box(const QString& name, int width, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setAccessibleName(name);
+    e->setMaxLength(width);
+    return e;
+}
+
+}  // namespace
+
+ComPortSetupWindow::ComPortSetupWindow(AppContext& ctx, QWidget* anchor)
+    : QDialog(anchor), ctx_(ctx) {
+    setWindowTitle(QStringLiteral("Com Port Setup"));
+    auto* v = new QVBoxLayout(this);
+
+    auto* options = new QHBoxLayout;
+    auto* portFrame = new QGroupBox(QStringLiteral("ComPort:"), this);
+    auto* portRow = new QHBoxLayout(portFrame);
+    auto* portGroup = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        ports_[i] = Option(QStringLiteral("&%1").arg(i + 1), QStringLiteral("COM%1").arg(i + 1), portFrame);
+        portGroup->addButton(ports_[i]);
+        portRow->addWidget(ports_[i]);
+    }
+    noModem_ = Option(QStringLiteral("&No Modem"), QStringLiteral("No Modem"), portFrame);
+    portGroup->addButton(noModem_);
+    portRow->addWidget(noModem_);
+    options->addWidget(portFrame);
+
+    auto* modeFrame = new QGroupBox(this);
+    modeFrame->setAccessibleName(QStringLiteral("Dialing"));
+    auto* modeRow = new QHBoxLayout(modeFrame);
+    tone_ = Option(QStringLiteral("&Tone"), QStringLiteral("Tone"), modeFrame);
+    pulse_ = Option(QStringLiteral("&Pulse"), QStringLiteral("Pulse"), modeFrame);
+    modeRow->addWidget(tone_);
+    modeRow->addWidget(pulse_);
+    options->addWidget(modeFrame);
+    v->addLayout(options);
+
+    auto* form = new QFormLayout;
+    preModem_ = Box(QStringLiteral("Pre-Modem Setup String"), BookRecord::kPhoneNumberWidth, this);
+    postModem_ = Box(QStringLiteral("Post-Modem Setup String"), BookRecord::kAddr1Width, this);
+    prefix_ = Box(QStringLiteral("Prefix"), BookRecord::kCityWidth, this);
+    form->addRow(QStringLiteral("Pre-Modem Setup String"), preModem_);
+    form->addRow(QStringLiteral("Post-Modem Setup String"), postModem_);
+    form->addRow(QStringLiteral("Prefix"), prefix_);
+    auto* volumes = new QHBoxLayout;
+    volumeLo_ = Box(QStringLiteral("Lo"), 2, this);
+    volumeHi_ = Box(QStringLiteral("Hi Redial Vol"), 2, this);
+    for (QLineEdit* e : {volumeLo_, volumeHi_}) {
+        e->setValidator(new QIntValidator(0, 99, e));
+        e->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
+    }
+    volumes->addWidget(volumeLo_);
+    volumes->addWidget(new QLabel(QStringLiteral("Lo"), this));
+    volumes->addSpacing(12);
+    volumes->addWidget(volumeHi_);
+    volumes->addWidget(new QLabel(QStringLiteral("Hi   Redial Vol"), this));
+    volumes->addStretch();
+    form->addRow(QString(), volumes);
+    v->addLayout(form);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* set = buttons->addButton(QStringLiteral("&Set"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    set->setAccessibleName(QStringLiteral("Set"));
+    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    help->setAccessibleName(QStringLiteral("Help"));
+    set->setDefault(true);
+    help->setEnabled(static_cast<bool>(ctx_.showHelp));
+    connect(set, &QPushButton::clicked, this, &ComPortSetupWindow::Set);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (ctx_.showHelp) ctx_.showHelp(QStringLiteral("Com Port Setup"));
+    });
+    v->addWidget(buttons);
+
+    Fill(CurrentComPortChoice(ctx_));
+    adjustSize();
+    PlaceAtTwips(this, anchor, 500, 240);
+}
+
+void ComPortSetupWindow::Fill(const ComPortChoice& c) {
+    for (int i = 0; i < 4; ++i) ports_[i]->setChecked(c.portDigit == i + 1);
+    if (c.noModem) noModem_->setChecked(true);
+    tone_->setChecked(c.tone);
+    pulse_->setChecked(!c.tone);
+    preModem_->setText(c.preModem);
+    postModem_->setText(c.postModem);
+    prefix_->setText(c.prefix);
+    volumeLo_->setText(c.volumeLo);
+    volumeHi_->setText(c.volumeHi);
+}
+
+ComPortChoice ComPortSetupWindow::Choice() const {
+    ComPortChoice c;
+    for (int i = 0; i < 4; ++i)
+        if (ports_[i]->isChecked()) c.portDigit = i + 1;
+    c.noModem = noModem_->isChecked();
+    c.tone = !pulse_->isChecked();
+    c.preModem = preModem_->text();
+    c.postModem = postModem_->text();
+    c.prefix = prefix_->text();
+    c.volumeLo = volumeLo_->text();
+    c.volumeHi = volumeHi_->text();
+    return c;
+}
+
+void ComPortSetupWindow::Set() {
+    if (ApplyComPortChoice(ctx_, Choice())) accept();
+}

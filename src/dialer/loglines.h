@@ -1,0 +1,47 @@
+#pragma once
+// The text of a call log: the six heading lines of a new log and the
+// fixed-column line of one call. Columns 1-20 (date, time) and 21-44 (name)
+// are what the log sorter and printer rely on.
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+inline constexpr int kNormalLogWidth = 84;
+inline constexpr int kExtendedLogWidth = 155;
+
+// "Vokatel3.txt"
+QString LogFileNameOf(int book);
+
+// The six heading lines (without line ends) of a new log.
+QStringList LogHeaderLines(const QString& title, bool extended);
+
+// Columns 1-10: the short date of `locale`, a 10-character one with a
+// two-digit year, blank-padded to 10.
+QString LogDateColumn(QDate date, const QLocale& locale);
+// Columns 11-20: the 24-hour short time followed by blanks, or "hh:mm AM".
+QString LogTimeColumn(QTime time, bool clock24h, const QLocale& locale);
+// The minutes of an elapsed time in seconds: whole minutes, any started minute
+// counting ("" for 0), or with `logSeconds` "m:ss" of at least 1:00.
+QString MinutesText(qint64 elapsedSeconds, bool logSeconds);
+
+struct CallLineFields {
+    QDate date;  // the day the line is written
+    QTime callStart;
+    QString name;    // the main window's name box
+    QString number;  // the main window's number box
+    qint64 elapsed = 0;
+    QString jobCode;  // empty: no code
+    bool clock24h = true;
+    bool logSeconds = false;
+};
+
+// Columns 1-84, untrimmed.
+QString CallLineColumns(const CallLineFields& fields, const QLocale& locale);
+// The line of a normal log: the columns without leading and trailing blanks.
+QString NormalLogLine(const QString& columns);
+// The line of an extended log: the columns, company, city and state, and the
+// purpose when one was given.
+QString ExtendedLogLine(const QString& columns, const QString& company, const QString& city,
+                        const QString& state, const QString& purpose);
