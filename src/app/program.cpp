@@ -6,6 +6,7 @@
 #include "app/appcontext.h"
 #include "app/splashwindow.h"
 #include "appointments/calendarcontroller.h"
+#include "books/bookcontroller.h"
 #include "appointments/calendarwindow.h"
 #include "dialer/calllog.h"
 #include "dialer/manuallogwindow.h"
@@ -42,7 +43,8 @@ Program::Program(AppContext& ctx, MainWindow& mainWindow)
       calendar_(std::make_unique<CalendarController>(ctx, mainWindow, *messages_, *clipboard_,
                                                      *launcher_)),
       manualLogView_(std::make_unique<WindowManualLogView>(&mainWindow)),
-      callLog_(std::make_unique<CallLog>(ctx, *manualLogView_)) {
+      callLog_(std::make_unique<CallLog>(ctx, *manualLogView_)),
+      books_(std::make_unique<BookController>(ctx, mainWindow, *messages_)) {
     WireMainWindow();
 }
 
@@ -76,6 +78,11 @@ void Program::WireMainWindow() {
     main_.onModemStatus = comPortSetup;
     main_.onAlarmCheck = [this] { clocks_->CheckAlarm(); };
     dialer_->SetStartStopKey([this] { callLog_->StartStopKey(); });
+    callLog_->selectForDialing = [this](int book) {
+        books_->browser().SelectForDialing(book);
+        return !ctx_.main.nameText.isEmpty();
+    };
+    callLog_->refreshSelection = [this] { books_->names().RefreshSelection(); };
     dialer_->SetSystemTimeWindow([this] { clocks_->OpenSetSystemTime(); });
     main_.SetRestoreHandler([this] {
         if (!main_.isMinimized()) password_->LockOnRestore();

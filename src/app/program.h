@@ -5,6 +5,7 @@
 #include "app/startup.h"
 
 struct AppContext;
+class BookController;
 class CalendarController;
 class CallLog;
 class WindowManualLogView;
@@ -55,4 +56,5 @@ private:
     std::unique_ptr<CalendarController> calendar_;
     std::unique_ptr<WindowManualLogView> manualLogView_;
     std::unique_ptr<CallLog> callLog_;
+    std::unique_ptr<BookController> books_;
 };

@@ -22,9 +22,8 @@ public:
     // what was just typed is searched too. Nothing for an empty string, and
     // nothing (after saying so) when the rest of the book has no hit.
     std::optional<int> NextDay(AppointmentBook& book, Prompter& prompter, Clipboard& clipboard);
-    // Where to select the string in the shown text: from the last selection
-    // on, else from the start; nothing when the text does not hold it (the
-    // hit lay in a header line).
+    // Where to select the string in the shown text: the occurrence the book
+    // search found; nothing when the hit lay in a header line.
     std::optional<qsizetype> SelectIn(const QString& shownText);
 
     const QString& String() const { return needle_; }
@@ -32,5 +31,6 @@ public:
 private:
     QString needle_;
     qsizetype bookPos_ = 0;
-    qsizetype textPos_ = 0;
+    int searchedBook_ = 0;
+    int occurrence_ = -1;  // of the hit among the string's occurrences in its day's text
 };

@@ -71,6 +71,37 @@ TEST_F(SearchTest, FindThenAgainWalksEveryOccurrence) {
     EXPECT_EQ(Again().day, 20);
 }
 
+TEST_F(SearchTest, TheSelectionIsTheOccurrenceTheSearchFoundEvenAfterALaterOneInTheDayBefore) {
+    TempDataDir::Write("ApptDat3.dat",
+                       ":~10\r\nxxxxxxxxxxxx Bob\r\n:~20\r\nBob and much more Bob\r\n");
+    AppointmentBook three;
+    ASSERT_TRUE(three.OpenApptBook(3, 10, prompter));
+    prompter.Type(u"Bob"_s);
+    ASSERT_TRUE(search.AskString(prompter));
+    struct {
+        int day;
+        qsizetype selection;
+    } expected[] = {{10, 13}, {20, 0}, {20, 18}};
+    for (const auto& e : expected) {
+        const std::optional<int> day = search.NextDay(three, prompter, clipboard);
+        ASSERT_EQ(day, e.day);
+        ASSERT_TRUE(three.StoreDay(*day, prompter, clipboard));
+        EXPECT_EQ(search.SelectIn(three.BoxText()), e.selection) << e.day;
+    }
+}
+
+TEST_F(SearchTest, AgainInAnotherBookStartsAtItsBeginning) {
+    prompter.Type(u"Bob"_s);
+    ASSERT_TRUE(search.AskString(prompter));
+    EXPECT_EQ(Again().day, 20);
+    EXPECT_EQ(Again().day, 20);
+    EXPECT_EQ(Again().day, 30);
+    TempDataDir::Write("ApptDat1.dat", ":~5\r\nBob early\r\n");
+    AppointmentBook one;
+    ASSERT_TRUE(one.OpenApptBook(1, 5, prompter));
+    EXPECT_EQ(search.NextDay(one, prompter, clipboard), 5);
+}
+
 TEST_F(SearchTest, WhatWasJustTypedIsFound) {
     book.SetBoxText(u"lunch\r\ndentist"_s);  // on day 10, not stored yet
     prompter.Type(u"dentist"_s);

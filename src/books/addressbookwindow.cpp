@@ -1,0 +1,128 @@
+#include "books/addressbookwindow.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "books/entryfieldspanel.h"
+#include "mainwin/controls/spinbutton.h"
+#include "platform/windowplacement.h"
+
+namespace {
+
+QPushButton* MakeButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setAccessibleName(QString(caption).remove(u'&'));
+    return button;
+}
+
+}  // namespace
+
+AddressBookWindow::AddressBookWindow(QWidget* parent)
+    : QDialog(parent),
+      fields_(new EntryFieldsPanel(QStringLiteral("&Logging"), QStringLiteral("&Job Code"), this)),
+      prevNext_(new SpinButton(this, Qt::Horizontal)),
+      more_(MakeButton(QStringLiteral("More"), this)),
+      env_(MakeButton(QStringLiteral("&Env"), this)),
+      done_(MakeButton(QStringLiteral("&Done"), this)),
+      help_(MakeButton(QStringLiteral("&Help"), this)) {
+    setModal(true);
+    prevNext_->setAccessibleName(QStringLiteral("Prev Rec / Next Rec"));
+    auto* steps = new QHBoxLayout;
+    steps->addStretch();
+    steps->addWidget(new QLabel(QStringLiteral("Prev Rec"), this));
+    steps->addWidget(prevNext_);
+    steps->addWidget(new QLabel(QStringLiteral("Next Rec"), this));
+    steps->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(more_);
+    buttons->addWidget(env_);
+    buttons->addWidget(done_);
+    buttons->addWidget(help_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fields_);
+    layout->addLayout(steps);
+    layout->addLayout(buttons);
+    setTabOrder(fields_->jobCodeBox(), done_);
+
+    connect(fields_, &EntryFieldsPanel::Edited, this, [this](EntryField f, const QString& text) {
+        if (!editor_) return;
+        if (const std::optional<QString> cut = editor_->Edit(f, text)) fields_->SetText(f, *cut);
+    });
+    connect(fields_, &EntryFieldsPanel::EnterPressed, this, [this](EntryControl c) {
+        if (editor_) editor_->Enter(c);
+    });
+    connect(fields_, &EntryFieldsPanel::ListRequested, this, [this](ListKind kind) {
+        if (editor_) editor_->OpenList(kind);
+    });
+    connect(fields_, &EntryFieldsPanel::LoggingToggled, this, [this](bool on) {
+        if (editor_) editor_->SetLogging(on);
+    });
+    connect(fields_, &EntryFieldsPanel::JobCodeToggled, this, [this](bool on) {
+        if (editor_) editor_->SetJobCode(on);
+    });
+    connect(fields_, &EntryFieldsPanel::RemarksClicked, this, [this] {
+        if (editor_) editor_->RemarksActivated();
+    });
+    connect(prevNext_, &SpinButton::SpinDown, this, [this] {
+        if (editor_) editor_->Step(-1);
+    });
+    connect(prevNext_, &SpinButton::SpinUp, this, [this] {
+        if (editor_) editor_->Step(1);
+    });
+    connect(more_, &QPushButton::clicked, this, [this] {
+        if (editor_) editor_->MoreHint();
+    });
+    connect(env_, &QPushButton::clicked, this, [this] {
+        if (editor_) editor_->Envelope();
+    });
+    connect(done_, &QPushButton::clicked, this, [this] {
+        if (editor_) editor_->Done();
+    });
+    connect(help_, &QPushButton::clicked, this, [this] {
+        if (editor_) editor_->Help();
+    });
+}
+
+void AddressBookWindow::Load(AddressBookEditor& editor) {
+    editor_ = &editor;
+    setWindowTitle(editor.caption());
+    env_->setEnabled(editor.EnvelopeAvailable());
+    help_->setEnabled(editor.HelpAvailable());
+    ShowFields();
+    Focus(EntryControl::Name);
+}
+
+void AddressBookWindow::Run(AddressBookEditor& editor) {
+    Load(editor);
+    CentreWindow(this);
+    exec();
+    editor_ = nullptr;
+}
+
+void AddressBookWindow::ShowFields() {
+    if (editor_) fields_->Show(editor_->form());
+}
+
+void AddressBookWindow::Focus(EntryControl control) {
+    if (control == EntryControl::Buttons) {
+        done_->setFocus();
+        return;
+    }
+    fields_->FocusControl(control);
+}
+
+void AddressBookWindow::Close() {
+    done(QDialog::Accepted);
+}
+
+void AddressBookWindow::reject() {
+    if (editor_) {
+        editor_->CloseRequested();
+        return;
+    }
+    QDialog::reject();
+}

@@ -1,0 +1,44 @@
+#include "books/entrynotes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/files.h"
+#include "platform/prompter.h"
+
+namespace {
+
+bool IsBareName(const QString& token) {
+    if (token.startsWith(u'.') || token.startsWith(u'-')) return false;
+    for (QChar c : token) {
+        if (c.unicode() < 32 || c == u'/' || c == u'\\' || c == u'*' || c == u'?') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+EntryNotesName EntryNotesNameOf(const QString& remarks) {
+    const qsizetype tilde = remarks.indexOf(u'~');
+    if (tilde < 0) return {};
+    QString token = remarks.mid(tilde + 1);
+    const qsizetype blank = token.indexOf(u' ');
+    if (blank >= 0) token.truncate(blank);
+    const bool bare = IsBareName(token);
+    const qsizetype dot = token.indexOf(u'.');
+    if (dot >= 0) token.truncate(dot);
+    if (bare && token.isEmpty()) return {};
+    if (!bare || token.size() > kMaxNotesNameLength) return {EntryNotesName::Kind::Refused, {}};
+    return {EntryNotesName::Kind::Name, token + QStringLiteral(".txt")};
+}
+
+bool EnsureNotesFile(const QString& fileName, Prompter& prompter, QString* onDisk) {
+    const QString name = ResolveFile(fileName);
+    if (onDisk) *onDisk = name;
+    if (QFileInfo::exists(name)) return true;
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
+    prompter.Refuse(QStringLiteral("Unable to create ") + name + QStringLiteral(": ") +
+                    file.errorString());
+    return false;
+}

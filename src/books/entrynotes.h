@@ -1,0 +1,26 @@
+#pragma once
+// The notes file that an entry names in its remarks: a tilde followed by a
+// bare file name of up to eight characters, kept as that name with ".txt" in
+// the data directory.
+#include <QString>
+
+class Prompter;
+
+struct EntryNotesName {
+    enum class Kind { None, Refused, Name };
+    Kind kind = Kind::None;
+    QString fileName;  // "smith.txt" for Kind::Name
+};
+
+inline constexpr int kMaxNotesNameLength = 8;
+
+// The name is the text after the first "~", cut before its first blank and
+// its first ".". Remarks without "~", or a "~" followed by no name, name
+// nothing. A name that is too long is refused; so is one that is no bare
+// name (a path separator, a leading "." or "-", a wildcard or a control
+// character), since record text can come from an import file.
+EntryNotesName EntryNotesNameOf(const QString& remarks);
+
+// Creates the file empty when it does not exist (in any letter case); false
+// after telling the user why it could not be made. Gives the name on disk.
+bool EnsureNotesFile(const QString& fileName, Prompter& prompter, QString* onDisk);

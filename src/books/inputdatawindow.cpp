@@ -1,0 +1,116 @@
+#include "books/inputdatawindow.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "books/entryfieldspanel.h"
+#include "platform/windowplacement.h"
+
+namespace {
+
+QPushButton* MakeButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setAccessibleName(QString(caption).remove(u'&'));
+    return button;
+}
+
+}  // namespace
+
+InputDataWindow::InputDataWindow(QWidget* parent)
+    : QDialog(parent),
+      fields_(new EntryFieldsPanel(QStringLiteral("Logging"), QStringLiteral("Job Code"), this)),
+      more_(MakeButton(QStringLiteral("&More"), this)),
+      done_(MakeButton(QStringLiteral("&Done"), this)),
+      cancel_(MakeButton(QStringLiteral("&Cancel"), this)),
+      help_(MakeButton(QStringLiteral("&Help"), this)) {
+    setModal(true);
+    // A click on a button leaves the focus where it is: "&More" and "&Done"
+    // run the duplicate check themselves, "&Cancel" needs none.
+    for (QPushButton* b : {more_, done_, cancel_, help_}) b->setFocusPolicy(Qt::TabFocus);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(more_);
+    buttons->addWidget(done_);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(help_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fields_);
+    layout->addLayout(buttons);
+    setTabOrder(fields_->jobCodeBox(), more_);
+
+    connect(fields_, &EntryFieldsPanel::Edited, this, [this](EntryField f, const QString& text) {
+        if (!editor_) return;
+        if (const std::optional<QString> cut = editor_->Edit(f, text)) fields_->SetText(f, *cut);
+    });
+    connect(fields_, &EntryFieldsPanel::EnterPressed, this, [this](EntryControl c) {
+        if (editor_) editor_->Enter(c);
+    });
+    connect(fields_, &EntryFieldsPanel::ListRequested, this, [this](ListKind kind) {
+        if (editor_) editor_->OpenList(kind);
+    });
+    connect(fields_, &EntryFieldsPanel::LoggingToggled, this, [this](bool on) {
+        if (editor_) editor_->SetLogging(on);
+    });
+    connect(fields_, &EntryFieldsPanel::JobCodeToggled, this, [this](bool on) {
+        if (editor_) editor_->SetJobCode(on);
+    });
+    connect(fields_, &EntryFieldsPanel::NameFocusLost, this, [this] {
+        if (editor_) editor_->NameFocusLost();
+    });
+    connect(more_, &QPushButton::clicked, this, [this] {
+        if (editor_) editor_->More();
+    });
+    connect(done_, &QPushButton::clicked, this, [this] {
+        if (editor_) editor_->Done();
+    });
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (editor_) editor_->Cancel();
+    });
+    connect(help_, &QPushButton::clicked, this, [this] {
+        if (editor_) editor_->Help();
+    });
+}
+
+void InputDataWindow::Load(InputDataEditor& editor) {
+    editor_ = &editor;
+    setWindowTitle(editor.caption());
+    fields_->hintLabel()->setText(editor.topLabel());
+    fields_->SetBoxesOffered(!editor.searchMode());
+    more_->setEnabled(!editor.searchMode());
+    help_->setEnabled(editor.HelpAvailable());
+    ShowFields();
+    Focus(EntryControl::Name);
+}
+
+void InputDataWindow::Run(InputDataEditor& editor) {
+    Load(editor);
+    CentreWindow(this);
+    exec();
+    editor_ = nullptr;
+}
+
+void InputDataWindow::ShowFields() {
+    if (editor_) fields_->Show(editor_->form());
+}
+
+void InputDataWindow::Focus(EntryControl control) {
+    if (control == EntryControl::Buttons) {
+        (more_->isEnabled() ? more_ : done_)->setFocus();
+        return;
+    }
+    fields_->FocusControl(control);
+}
+
+void InputDataWindow::Close() {
+    done(QDialog::Accepted);
+}
+
+void InputDataWindow::reject() {
+    if (editor_) {
+        editor_->Cancel();
+        return;
+    }
+    QDialog::reject();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The names of a list box that sorts its items: without regard to letter case,
+// equal names in the order they were added. The order is computed once when
+// the names are assigned, so walking, prefix search and look-up by text need
+// no window.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class SortedNameList {
+public:
+    void Clear();
+    // Replaces the items and sorts them (stable, on a case-folded key).
+    void Assign(const QStringList& names);
+
+    int Count() const { return static_cast<int>(texts_.size()); }
+    bool IsEmpty() const { return texts_.isEmpty(); }
+    // Position 0..Count()-1.
+    const QString& Text(int position) const { return texts_[position]; }
+    const QStringList& Texts() const { return texts_; }
+
+    // The first position whose text begins with `prefix`, ignoring case; -1
+    // when none does (the list box's own prefix search).
+    int FindPrefix(const QString& prefix) const;
+    // The first position whose text equals `text` exactly; -1 when none.
+    int Find(const QString& text) const;
+    // Where the name at `position` stood among the names assigned (0-based):
+    // equal names keep their file order, and each record is found once.
+    int SourceIndex(int position) const { return source_[static_cast<size_t>(position)]; }
+
+private:
+    QStringList texts_;
+    std::vector<QString> keys_;  // case-folded texts, in list order
+    std::vector<int> source_;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// A data directory of its own, the program state over it, and the book core
+// with scripted windows, for the tests of the entry editors and the choosers.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/appcontext.h"
+#include "books/bookfiles.h"
+#include "books/booksession.h"
+#include "bookviews.h"
+#include "fakeclock.h"
+#include "scriptedprompter.h"
+#include "tempdatadir.h"
+
+inline BookRecord Entry(const QString& name, const QString& city = QString()) {
+    BookRecord r;
+    r.Name = name;
+    r.City = city;
+    r.LogCalls = 1;
+    return r;
+}
+
+class BooksTest : public testing::Test {
+protected:
+    // Writes the book with its records numbered from 1; book 1 gets its two
+    // settings records first.
+    static void WriteBook(int book, std::vector<BookRecord> names) {
+        QByteArray bytes;
+        std::vector<BookRecord> records;
+        if (book == 1) {
+            records.push_back(BookRecord());
+            records.push_back(BookRecord());
+        }
+        for (BookRecord& r : names) records.push_back(std::move(r));
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i].RecNo = static_cast<qint16>(i + 1);
+            bytes += records[i].ToBytes();
+        }
+        TempDataDir::Write(BookFileNameOf(book), bytes);
+    }
+
+    // Every record of a book file.
+    static std::vector<BookRecord> ReadBook(int book) {
+        const QByteArray bytes = TempDataDir::Read(BookFileNameOf(book));
+        std::vector<BookRecord> records;
+        for (qsizetype at = 0; at + BookRecord::kSize <= bytes.size(); at += BookRecord::kSize)
+            records.push_back(
+                BookRecord::FromBytes(QByteArrayView(bytes).sliced(at, BookRecord::kSize)));
+        return records;
+    }
+
+    static QStringList NamesOf(int book) {
+        QStringList names;
+        const std::vector<BookRecord> records = ReadBook(book);
+        for (size_t i = book == 1 ? 2 : 0; i < records.size(); ++i)
+            names << records[i].Name.trimmed();
+        return names;
+    }
+
+    // Makes `name` of `book` the main window's selected entry, as a choice
+    // from the book button does.
+    void SelectForDialing(int book, const QString& name) {
+        selectName.script.Then(ScriptedSelectName::Pick(name));
+        session.browser().SelectForDialing(book);
+        ASSERT_TRUE(ctx.main.EntryShown);
+    }
+
+    TempDataDir dir;
+    ScriptedPrompter prompter;
+    FakeClock clock;
+    AppContext ctx{prompter, clock};
+    ScriptedMessages messageView;
+    MessageControl messages{ctx.ini, prompter, messageView};
+    ScriptedSelectName selectName;
+    ScriptedSelectNames selectNames;
+    ScriptedBookSelector bookSelector;
+    ScriptedAddressBook addressBook;
+    ScriptedInputData inputData;
+    ScriptedLists lists;
+    BookSession session{
+        ctx, messages,
+        BookViews{selectName, selectNames, bookSelector, addressBook, inputData, lists}};
+};

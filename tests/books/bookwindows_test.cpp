@@ -1,0 +1,269 @@
+// The windows of the address books bound to their core: type-ahead in the
+// Select Name window, the Select All toggle, the Enter order of the Input
+// Data window, and the main window's entries wired by the controller.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/appcontext.h"
+#include "books/addressbookwindow.h"
+#include "books/bookcontroller.h"
+#include "books/bookfiles.h"
+#include "books/entryfieldspanel.h"
+#include "books/entrylistwindow.h"
+#include "books/inputdatawindow.h"
+#include "books/selectnameswindow.h"
+#include "books/selectnamewindow.h"
+#include "bookviews.h"
+#include "fakeclock.h"
+#include "mainwin/mainwindow.h"
+#include "qtapp.h"
+#include "scriptedprompter.h"
+#include "tempdatadir.h"
+
+namespace {
+
+void WriteBook(int book, const QStringList& names) {
+    QByteArray bytes;
+    int recNo = 1;
+    if (book == 1) {
+        for (; recNo <= 2; ++recNo) {
+            BookRecord settings;
+            settings.RecNo = static_cast<qint16>(recNo);
+            bytes += settings.ToBytes();
+        }
+    }
+    for (const QString& name : names) {
+        BookRecord r;
+        r.Name = name;
+        r.RecNo = static_cast<qint16>(recNo++);
+        bytes += r.ToBytes();
+    }
+    TempDataDir::Write(BookFileNameOf(book), bytes);
+}
+
+// Runs `act` once the modal window that opens next is up; a window still
+// open afterwards is closed so that no test hangs.
+void WhenShown(QDialog* window, std::function<void()> act) {
+    QTimer::singleShot(0, window, [window, act] {
+        EXPECT_TRUE(window->isVisible());
+        act();
+        if (window->isVisible()) window->done(QDialog::Rejected);
+    });
+}
+
+class BookWindowsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureApplication(); }
+
+    TempDataDir dir;
+    ScriptedPrompter prompter;
+    FakeClock clock;
+    AppContext ctx{prompter, clock};
+    ScriptedMessages messageView;
+    MessageControl messages{ctx.ini, prompter, messageView};
+};
+
+TEST_F(BookWindowsTest, TypingInTheSelectNameBoxSelectsAndCompletesTheName) {
+    SelectNameWindow window;
+    SelectNameModel model;
+    model.Load({QStringLiteral("Adams"), QStringLiteral("Smith, Al"), QStringLiteral("smart"),
+                QStringLiteral("Young")},
+               QStringLiteral("Book 2"), 2);
+    window.Load(model);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Book 2"));
+    EXPECT_EQ(window.countLabel()->text(), QStringLiteral("4"));
+    EXPECT_FALSE(window.newButton()->isEnabled());
+
+    QTest::keyClicks(window.textBox(), QStringLiteral("SM"));
+    EXPECT_EQ(window.list()->currentRow(), 1);
+    EXPECT_EQ(window.textBox()->text(), QStringLiteral("smart"));
+    EXPECT_EQ(window.textBox()->selectedText(), QStringLiteral("art"));
+    // The next key replaces the selected tail.
+    QTest::keyClicks(window.textBox(), QStringLiteral("i"));
+    EXPECT_EQ(window.list()->currentRow(), 2);
+    EXPECT_EQ(window.textBox()->text(), QStringLiteral("Smith, Al"));
+    EXPECT_EQ(window.textBox()->selectedText(), QStringLiteral("th, Al"));
+
+    window.textBox()->selectAll();
+    QTest::keyClick(window.textBox(), Qt::Key_Delete);
+    EXPECT_EQ(window.list()->currentRow(), -1);
+    EXPECT_TRUE(window.list()->selectedItems().isEmpty());
+    EXPECT_EQ(model.position(), -1);
+    // Tabbing into the list gives it a current row, but chooses nothing.
+    QFocusEvent tabIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(window.list(), &tabIn);
+    EXPECT_EQ(model.position(), -1);
+
+    // Enter with nothing selected keeps the window; a click and Enter choose.
+    QTest::keyClick(window.textBox(), Qt::Key_Return);
+    EXPECT_EQ(model.result(), SelectNameModel::Result::Cancelled);
+    window.list()->setCurrentRow(3);
+    EXPECT_EQ(window.textBox()->text(), QStringLiteral("Young"));
+    QTest::keyClick(window.list(), Qt::Key_Return);
+    EXPECT_EQ(model.result(), SelectNameModel::Result::Chosen);
+    EXPECT_EQ(model.CurrentText(), QStringLiteral("Young"));
+}
+
+TEST_F(BookWindowsTest, CancelInTheSelectNameWindowChoosesNothing) {
+    SelectNameWindow window;
+    SelectNameModel model;
+    model.Load({QStringLiteral("Adams")}, QStringLiteral("Book 1"), 1);
+    WhenShown(&window, [&] {
+        window.list()->setCurrentRow(0);
+        window.cancelButton()->click();
+    });
+    window.Run(model);
+    EXPECT_EQ(model.position(), -1);
+    EXPECT_EQ(model.result(), SelectNameModel::Result::Cancelled);
+}
+
+TEST_F(BookWindowsTest, SelectAllTogglesTheWholeListAndItsCaption) {
+    SelectNamesWindow window;
+    SelectNamesModel model;
+    model.Load({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+    model.caption = QStringLiteral("Delete Names");
+    model.okCaption = QStringLiteral("Delete");
+    WhenShown(&window, [&] {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Delete Names"));
+        EXPECT_EQ(window.okButton()->text(), QStringLiteral("Delete"));
+        EXPECT_EQ(window.countLabel()->text(), QStringLiteral("3"));
+        EXPECT_EQ(window.selectAllButton()->text(), QStringLiteral("&Select All"));
+        window.selectAllButton()->click();
+        EXPECT_EQ(window.list()->selectedItems().size(), 3);
+        EXPECT_EQ(window.selectAllButton()->text(), QStringLiteral("Select None"));
+        window.selectAllButton()->click();
+        EXPECT_TRUE(window.list()->selectedItems().isEmpty());
+        EXPECT_EQ(window.selectAllButton()->text(), QStringLiteral("Select All"));
+        // Ctrl + click picks single names.
+        window.list()->item(0)->setSelected(true);
+        window.list()->item(2)->setSelected(true);
+        window.okButton()->click();
+    });
+    window.Run(model);
+    EXPECT_TRUE(model.accepted());
+    EXPECT_EQ(model.SelectedTexts(), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+}
+
+class BookControllerTest : public BookWindowsTest {
+protected:
+    QAction* Action(MenuCommand c, int book = 0) { return main.menu().Action(c, book); }
+
+    MainWindow main{ctx};
+    BookController controller{ctx, main, messages};
+};
+
+TEST_F(BookControllerTest, TheMenuEntriesAreWiredAndSearchWaitsForTheTransfers) {
+    main.Refresh();
+    EXPECT_TRUE(Action(MenuCommand::BookButton, 1)->isEnabled());
+    EXPECT_TRUE(Action(MenuCommand::ViewEdit, 2)->isEnabled());
+    EXPECT_TRUE(Action(MenuCommand::AddNames, 3)->isEnabled());
+    EXPECT_FALSE(Action(MenuCommand::EntryA)->isEnabled()) << "no entry shown yet";
+    EXPECT_FALSE(Action(MenuCommand::SearchBooks, 1)->isEnabled());
+    controller.SetTransfers(
+        {[](int) { return true; }, [](int) { return true; }, [](int, int, int) {}});
+    EXPECT_TRUE(Action(MenuCommand::SearchBooks, 1)->isEnabled());
+}
+
+TEST_F(BookControllerTest, TheBookButtonHandsTheChosenNameToTheMainWindow) {
+    WriteBook(2, {QStringLiteral("Young"), QStringLiteral("Adams")});
+    SelectNameWindow& window = controller.selectNameWindow();
+    WhenShown(&window, [&] {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Book 2"));
+        QTest::keyClicks(window.textBox(), QStringLiteral("y"));
+        window.okButton()->click();
+    });
+    Action(MenuCommand::BookButton, 2)->trigger();
+    EXPECT_EQ(ctx.main.nameText, QStringLiteral("Young"));
+    EXPECT_EQ(ctx.main.bookLabel, QStringLiteral("book 2"));
+    EXPECT_TRUE(Action(MenuCommand::EntryA)->isEnabled());
+}
+
+TEST_F(BookControllerTest, EnterMovesThroughTheInputDataFieldsInTheirOrder) {
+    WriteBook(2, {QStringLiteral("Anna")});
+    InputDataWindow& window = controller.inputDataWindow();
+    WhenShown(&window, [&] {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Book 2 Input"));
+        EntryFieldsPanel* f = window.fields();
+        EXPECT_TRUE(f->loggingBox()->isChecked());
+        EXPECT_FALSE(f->jobCodeBox()->isChecked());
+        EXPECT_EQ(window.focusWidget(), f->field(EntryField::Name));
+
+        QTest::keyClicks(f->field(EntryField::Name), QStringLiteral("Bert"));
+        // Enter in the name opens the phone list; the focus then goes to Company.
+        bool phoneShown = false;
+        QTimer::singleShot(0, &window, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* list = qobject_cast<EntryListWindow*>(w);
+                if (list && list->isVisible()) {
+                    phoneShown = list->kind() == ListKind::Phone;
+                    QTest::keyClicks(list->cell(0, 0), QStringLiteral("555-0100"));
+                    QTest::keyClick(list->cell(0, 0), Qt::Key_Return);
+                    EXPECT_EQ(list->focusWidget(), list->cell(0, 1));
+                    list->okButton()->click();
+                }
+            }
+        });
+        QTest::keyClick(f->field(EntryField::Name), Qt::Key_Return);
+        EXPECT_TRUE(phoneShown);
+        EXPECT_EQ(window.focusWidget(), f->field(EntryField::Company));
+
+        const EntryField order[] = {EntryField::Company, EntryField::Addr1, EntryField::Addr2,
+                                    EntryField::City,    EntryField::State, EntryField::Zip};
+        for (size_t i = 0; i + 1 < std::size(order); ++i) {
+            QTest::keyClick(f->field(order[i]), Qt::Key_Return);
+            EXPECT_EQ(window.focusWidget(), f->field(order[i + 1])) << i;
+        }
+        QTest::keyClick(f->field(EntryField::Zip), Qt::Key_Return);
+        EXPECT_EQ(window.focusWidget(), f->field(EntryField::Country));
+        QTest::keyClick(f->field(EntryField::Special), Qt::Key_Return);
+        EXPECT_EQ(window.focusWidget(), f->field(EntryField::Remarks));
+        QTest::keyClick(f->field(EntryField::Remarks), Qt::Key_Return);
+        EXPECT_EQ(window.focusWidget(), f->loggingBox());
+        window.doneButton()->click();
+    });
+    Action(MenuCommand::AddNames, 2)->trigger();
+    EXPECT_FALSE(window.isVisible());
+    BookFiles files(ctx);
+    ASSERT_TRUE(files.OpenBook(2));
+    BookRecord stored;
+    ASSERT_TRUE(files.Read(2, stored));
+    EXPECT_EQ(stored.Name.trimmed(), QStringLiteral("Bert"));
+    EXPECT_EQ(stored.PhoneNumber[0].trimmed(), QStringLiteral("555-0100"));
+}
+
+TEST_F(BookControllerTest, TheAddressBookWindowOffersEnvAndHelpOnlyWithTheirHooks) {
+    WriteBook(2, {QStringLiteral("Anna")});
+    SelectNameWindow& chooser = controller.selectNameWindow();
+    AddressBookWindow& window = controller.addressBookWindow();
+    for (bool hooked : {false, true}) {
+        SCOPED_TRACE(hooked);
+        if (hooked) {
+            controller.SetEnvelopePrinting([](int, const BookRecord&) {});
+            ctx.showHelp = [](const QString&) {};
+        }
+        WhenShown(&chooser, [&] {
+            chooser.list()->setCurrentRow(0);
+            WhenShown(&window, [&] {
+                EXPECT_EQ(window.windowTitle(), QStringLiteral("Address Book 2"));
+                EXPECT_EQ(window.fields()->field(EntryField::Name)->text(), QStringLiteral("Anna"));
+                EXPECT_EQ(window.envButton()->isEnabled(), hooked);
+                EXPECT_EQ(window.helpButton()->isEnabled(), hooked);
+                window.doneButton()->click();
+            });
+            chooser.okButton()->click();
+        });
+        Action(MenuCommand::ViewEdit, 2)->trigger();
+        EXPECT_EQ(ctx.main.nameText, QStringLiteral("Anna"));
+    }
+}
+
+}  // namespace
