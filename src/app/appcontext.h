@@ -10,6 +10,7 @@
 #include "books/selectionstate.h"
 #include "dialer/callstate.h"
 #include "dialer/speedtable.h"
+#include "extras/colourscheme.h"
 #include "mainwin/mainwindowstate.h"
 #include "platform/clock.h"
 #include "platform/profilefile.h"
@@ -36,6 +37,7 @@ struct AppContext {
     AlarmState alarm;
     CallState call;
     MainWindowState main;
+    ColourState colours;
 
     // Set by the main window; core code calls Refresh() after changing what it
     // shows, and FocusNumber() to put the caret at the end of the number box.

@@ -7,6 +7,12 @@
 #include "app/splashwindow.h"
 #include "appointments/calendarcontroller.h"
 #include "books/bookcontroller.h"
+#include "books/bookutilscontroller.h"
+#include "extras/helpcontroller.h"
+#include "dialer/speeddialcontroller.h"
+#include "extras/colourscheme.h"
+#include "extras/extrascontroller.h"
+#include "books/jobcodecontroller.h"
 #include "appointments/calendarwindow.h"
 #include "dialer/calllog.h"
 #include "dialer/manuallogwindow.h"
@@ -37,6 +43,7 @@ Program::Program(AppContext& ctx, MainWindow& mainWindow)
       port_(std::make_unique<SerialComPort>()),
       link_(std::make_unique<ModemLink>(ctx, *port_)),
       launcher_(std::make_unique<ProcessLauncher>(ctx.ini)),
+      help_(std::make_unique<HelpController>(ctx, mainWindow, *messages_, *launcher_)),
       dialer_(std::make_unique<DialerController>(ctx, mainWindow, *link_)),
       clocks_(std::make_unique<ClocksController>(ctx, mainWindow, *launcher_)),
       clipboard_(std::make_unique<QtClipboard>()),
@@ -44,11 +51,20 @@ Program::Program(AppContext& ctx, MainWindow& mainWindow)
                                                      *launcher_)),
       manualLogView_(std::make_unique<WindowManualLogView>(&mainWindow)),
       callLog_(std::make_unique<CallLog>(ctx, *manualLogView_)),
-      books_(std::make_unique<BookController>(ctx, mainWindow, *messages_)) {
+      books_(std::make_unique<BookController>(ctx, mainWindow, *messages_)),
+      jobCodes_(std::make_unique<JobCodeController>(ctx, mainWindow, *books_)),
+      bookUtils_(std::make_unique<BookUtilsController>(ctx, mainWindow, *books_)),
+      speed_(std::make_unique<SpeedDialController>(ctx, mainWindow, *dialer_,
+                                                   [this] { return password_->AskPassword(); })),
+      extras_(std::make_unique<ExtrasController>(ctx, mainWindow, *messages_, *launcher_,
+                                                 ctx.colours)) {
     WireMainWindow();
 }
 
 void Program::WireMainWindow() {
+    passwordWindow_->SetHelpHook([this](const QString& topic) {
+        if (ctx_.showHelp) ctx_.showHelp(topic);
+    });
     MainMenu& menu = main_.menu();
     menu.SetHandler(MenuCommand::PasswordSet, [this](int) {
         password_->SetPassword();
@@ -83,6 +99,11 @@ void Program::WireMainWindow() {
         return !ctx_.main.nameText.isEmpty();
     };
     callLog_->refreshSelection = [this] { books_->names().RefreshSelection(); };
+    callLog_->chooseJobCode = [this] { return jobCodes_->ChooseForCall(); };
+    clocks_->SetOptionsRoute([this](int row) { return extras_->OpenOptions(row); });
+    extras_->SetWorldClockSetup([this](int row) { return clocks_->OpenWorldClockSetup(row); });
+    books_->SetEntryNotes([this] { return extras_->NotesInUse(); },
+                          [this](const QString& file) { extras_->OpenEntryNotes(file); });
     dialer_->SetSystemTimeWindow([this] { clocks_->OpenSetSystemTime(); });
     main_.SetRestoreHandler([this] {
         if (!main_.isMinimized()) password_->LockOnRestore();
@@ -106,6 +127,7 @@ void Program::ShowSplash(const QString& version) {
 void Program::CloseSplash() { splash_.reset(); }
 
 void Program::ShowMainWindow() {
+    extras_->ApplyColours();
     main_.Refresh();
     main_.adjustSize();
     if (ctx_.main.startMinimized) {
@@ -120,11 +142,10 @@ void Program::ShowMainWindow() {
 
 void Program::FocusNumber() { main_.FocusNumber(); }
 
-// Colours, calling cards: these parts join the start-up as they are built.
-void Program::LoadColours() {}
-void Program::LoadCards() {}
+void Program::LoadColours() { ::LoadColours(ctx_.ini, ctx_.colours); }
+void Program::LoadCards() { speed_->LoadCardsAtStart(); }
 
-bool Program::CloseOpenWindows() { return calendar_->CloseCalendar(); }
+bool Program::CloseOpenWindows() { return calendar_->CloseCalendar() && extras_->CloseNotes(); }
 
 void Program::ResetCallState() {
     ::ResetCallState(ctx_);

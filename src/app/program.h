@@ -6,6 +6,11 @@
 
 struct AppContext;
 class BookController;
+class BookUtilsController;
+class HelpController;
+class ExtrasController;
+class SpeedDialController;
+class JobCodeController;
 class CalendarController;
 class CallLog;
 class WindowManualLogView;
@@ -50,6 +55,7 @@ private:
     std::unique_ptr<SerialComPort> port_;
     std::unique_ptr<ModemLink> link_;
     std::unique_ptr<ProcessLauncher> launcher_;
+    std::unique_ptr<HelpController> help_;  // before the windows that offer Help
     std::unique_ptr<DialerController> dialer_;
     std::unique_ptr<ClocksController> clocks_;
     std::unique_ptr<QtClipboard> clipboard_;
@@ -57,4 +63,8 @@ private:
     std::unique_ptr<WindowManualLogView> manualLogView_;
     std::unique_ptr<CallLog> callLog_;
     std::unique_ptr<BookController> books_;
+    std::unique_ptr<JobCodeController> jobCodes_;
+    std::unique_ptr<BookUtilsController> bookUtils_;
+    std::unique_ptr<SpeedDialController> speed_;
+    std::unique_ptr<ExtrasController> extras_;
 };

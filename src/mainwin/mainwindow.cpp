@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -307,6 +308,8 @@ void MainWindow::Refresh() {
         phoneList_->setCurrentIndex(s.phoneIndex);
     phoneList_->setEnabled(s.phoneListEnabled);
     SetTextIfChanged(bookLabel_, s.bookLabel);
+    // "Book2 saved", " Restored to Book3": the last book utility's outcome.
+    if (statusBar()->currentMessage() != s.bookReport) statusBar()->showMessage(s.bookReport);
     clrKey_->setEnabled(s.clrEnabled);
     // Dial and Start/Stop need the dialer behind them.
     dialKey_->setEnabled(s.dialEnabled && keypad_.HasActions());

@@ -11,6 +11,7 @@ struct MainWindowState {
     QStringList phoneLabels;  // the phone list of the shown entry
     int phoneIndex = -1;
     QString bookLabel;
+    QString bookReport;  // the last save or restore of a book: "Book2 saved", " Restored to Book3"
     QString remarksText;
     bool RemarksVisible = false;
     bool EntryShown = false;

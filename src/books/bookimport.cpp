@@ -1,0 +1,248 @@
+#include "books/bookimport.h"
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "app/appcontext.h"
+#include "app/constants.h"
+#include "books/bookfiles.h"
+#include "books/bookutils.h"
+#include "books/importfile.h"
+#include "books/selectedentry.h"
+#include "platform/files.h"
+
+namespace {
+
+using ImportFile::LineError;
+
+QString LineMessage(LineError error, const QString& line, qsizetype lineNumber,
+                    const QString& fileName) {
+    QString text;
+    switch (error) {
+        case LineError::Problem:
+            text = QStringLiteral("There is a problem in this record.");
+            break;
+        case LineError::NotEnoughFields:
+            text = QStringLiteral("There are not enough fields in this record.");
+            break;
+        case LineError::TooManyFields:
+            text = QStringLiteral("There are more than %1 fields in this record.")
+                       .arg(ImportFile::kMaxFields);
+            break;
+        case LineError::None:
+            break;
+    }
+    // The line number finds the line in a long file, and names a line of
+    // blanks that the text itself would not show.
+    return text + CR + line + CR + QStringLiteral("(line %1 of %2)").arg(lineNumber).arg(fileName);
+}
+
+QString SystemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+}  // namespace
+
+BookImport::BookImport(AppContext& ctx, SelectionListView& fieldsView)
+    : ctx_(ctx), fieldsView_(fieldsView) {}
+
+SelectionListRequest BookImport::FieldsRequest() {
+    auto boxes = [](std::initializer_list<const char*> captions, const QString& group) {
+        std::vector<SelectionBox> row;
+        for (const char* caption : captions) {
+            const QString text = QString::fromLatin1(caption);
+            // "2" .. "6" stand for the second and later phone or BBS entry.
+            const bool numbered = text.size() == 1 && text.at(0).isDigit();
+            row.push_back({text, numbered ? group + u' ' + text : QString()});
+        }
+        return row;
+    };
+    SelectionListRequest request;
+    request.prompt = QStringLiteral("Mark items contained in import file");
+    request.rows = {boxes({"Last", "First", "Middle"}, QString()),
+                    boxes({"Ph1", "2", "3", "4", "5", "6"}, QStringLiteral("Phone")),
+                    boxes({"Company", "Addr1", "Addr2"}, QString()),
+                    boxes({"City", "State", "Zip", "Country"}, QString()),
+                    boxes({"BBS1", "2", "3", "4"}, QStringLiteral("BBS")),
+                    boxes({"Special", "Remarks"}, QString())};
+    request.mask = lastMask_;
+    request.help = [this] {
+        ctx_.prompter.Inform(
+            QStringLiteral("Select the items contained in your import file.") + CR + CR +
+            QStringLiteral("See the sample import file (SmplImpt.txt).") + CR + CR +
+            QStringLiteral("Be very careful here, or data will end up in the wrong fields."));
+    };
+    return request;
+}
+
+void BookImport::Abandon(int book) {
+    BookFiles(ctx_).CloseBook();
+    RemoveEmptyBook(ctx_, book);
+}
+
+void BookImport::ImportBook(int book) {
+    ClearSelection(ctx_);
+    const quint32 mask = fieldsView_.ChooseFields(FieldsRequest());
+    if (mask == 0) return;
+    lastMask_ = mask;
+
+    // Books 2 to 4 are not made by looking: their file comes with the import.
+    BookFiles files(ctx_);
+    int names = 0;
+    if (book == 1 || FileExists(BookFileNameOf(book))) {
+        if (!files.OpenBook(book)) return;
+        names = files.NameCount(book);
+    }
+    if (names > 0) {
+        ctx_.prompter.Inform(
+            QStringLiteral("Addr Book ") + QString::number(book) +
+            QStringLiteral(" already contains ") + QString::number(names) +
+            QStringLiteral(" records.") + CR + CR +
+            QStringLiteral("Select 'Import' from the main help menu for more info."));
+        files.CloseBook();
+        return;
+    }
+
+    const std::optional<QString> fileName = ctx_.prompter.AskText(
+        QStringLiteral("Enter Import File Name"), QStringLiteral("Import.txt"));
+    if (!fileName) {
+        Abandon(book);
+        return;
+    }
+    // Only the file named: a wildcard in the answer is part of the name.
+    const QString path = ResolveFile(*fileName);
+    if (fileName->isEmpty() || !QFileInfo(path).isFile()) {
+        ctx_.prompter.Inform(QStringLiteral("Unable to find file ") + *fileName);
+        Abandon(book);
+        return;
+    }
+    QByteArray bytes;
+    QString why;
+    if (!ReadWholeFile(path, &bytes, &why)) {
+        ctx_.prompter.Refuse(QStringLiteral("Unable to read ") + *fileName + QStringLiteral(": ") +
+                             why);
+        Abandon(book);
+        return;
+    }
+    const QStringList lines = ImportFile::SplitLines(ImportFile::DecodeText(bytes));
+    bytes.clear();
+
+    const int room = kMaxRecords - BookFiles::FirstNameRecord(book) + 1;
+    const qsizetype entries =
+        std::count_if(lines.begin(), lines.end(), [](const QString& l) { return !l.isEmpty(); });
+    if (entries > room) {
+        ctx_.prompter.Refuse(QStringLiteral("%1 holds %2 entries, but Addr Book %3 has room for "
+                                            "%4: a book holds at most %5 records.")
+                                 .arg(*fileName)
+                                 .arg(entries)
+                                 .arg(book)
+                                 .arg(room)
+                                 .arg(kMaxRecords));
+        Abandon(book);
+        return;
+    }
+
+    std::optional<Failure> failure;
+    {
+        BusyCursor busy(ctx_.prompter);
+        failure = book == 1 ? ImportIntoBook1(lines, mask, *fileName)
+                            : ImportIntoWorkFile(book, lines, mask, *fileName);
+    }
+    if (failure && !failure->text.isEmpty()) {
+        if (failure->refusal)
+            ctx_.prompter.Refuse(failure->text);
+        else
+            ctx_.prompter.Inform(failure->text);
+    }
+    if (book == 1 || failure) {
+        Abandon(book);
+        return;
+    }
+    // Counts the new book and enables its commands; a file without a single
+    // entry made no book.
+    if (FileExists(BookFileNameOf(book)) && files.OpenBook(book)) files.CloseBook();
+    RemoveEmptyBook(ctx_, book);
+}
+
+std::optional<BookImport::Failure> BookImport::ImportLines(const QStringList& lines, quint32 mask,
+                                                           int slot, const QString& fileName,
+                                                           const Writer& write) {
+    QString error;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // An empty line holds no entry (files often end with one).
+        if (lines[i].isEmpty()) continue;
+        const QString line = ImportFile::NormaliseLine(lines[i]);
+        ImportFile::Entry entry = ImportFile::ReadEntry(line, mask);
+        if (entry.error != LineError::None)
+            return Failure{LineMessage(entry.error, line, i + 1, fileName), false};
+        entry.record.RecNo = static_cast<qint16>(slot);
+        if (!write(slot, entry.record, &error)) return Failure{error, true};
+        ++slot;
+    }
+    return std::nullopt;
+}
+
+std::optional<BookImport::Failure> BookImport::ImportIntoBook1(const QStringList& lines,
+                                                               quint32 mask,
+                                                               const QString& fileName) {
+    QFile& book = *ctx_.book.handle;
+    const QString bookName = ctx_.book.BookFileName;
+    return ImportLines(lines, mask, BookFiles::FirstNameRecord(1), fileName,
+                       [&](int slot, const BookRecord& record, QString* error) {
+                           if (WriteRecord(book, slot, record, error)) return true;
+                           *error = QStringLiteral("Unable to write ") + bookName +
+                                    QStringLiteral(": ") + *error;
+                           return false;
+                       });
+}
+
+std::optional<BookImport::Failure> BookImport::ImportIntoWorkFile(int book,
+                                                                  const QStringList& lines,
+                                                                  quint32 mask,
+                                                                  const QString& fileName) {
+    const QString workName = QString::fromLatin1(kWorkFile);
+    const QString bookName = BookFileNameOf(book);
+    BookFiles(ctx_).CloseBook();
+    auto fileError = [&](const QString& what, const QString& name, const QString& reason) {
+        return Failure{
+            QStringLiteral("Unable to ") + what + u' ' + name + QStringLiteral(": ") + reason,
+            true};
+    };
+    QString why;
+    if (!RemoveFile(workName, &why)) return fileError(QStringLiteral("delete"), workName, why);
+    QFile work(workName);
+    if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fileError(QStringLiteral("create"), workName, work.errorString());
+
+    int written = 0;
+    std::optional<Failure> failure =
+        ImportLines(lines, mask, 1, fileName, [&](int, const BookRecord& record, QString* error) {
+            // Records go out in order, so the k-th write is record k.
+            if (work.write(record.ToBytes()) == BookRecord::kSize) {
+                ++written;
+                return true;
+            }
+            *error = QStringLiteral("Unable to write ") + workName + QStringLiteral(": ") +
+                     work.errorString();
+            return false;
+        });
+    if (!failure && written > 0) {
+        if (!work.flush())
+            failure = fileError(QStringLiteral("write"), workName, work.errorString());
+        else if (::fsync(work.handle()) != 0)
+            failure = fileError(QStringLiteral("write"), workName, SystemError());
+    }
+    work.close();
+    if (!failure && work.error() != QFileDevice::NoError)
+        failure = fileError(QStringLiteral("write"), workName, work.errorString());
+    // The book appears whole in one rename, or not at all.
+    if (!failure && written > 0 && !ReplaceFile(workName, bookName, &why))
+        failure = fileError(QStringLiteral("replace"), bookName, why);
+    RemoveFile(workName);
+    return failure;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// "&Import to Book": an empty book filled from a text file of quoted,
+// comma-separated fields. Books 2 to 4 get the whole import or nothing: the
+// records go to a work file that replaces the book in one rename once every
+// line was read. Book 1 keeps the records imported before a faulty line.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "books/selectionlist.h"
+
+struct AppContext;
+struct BookRecord;
+
+class BookImport {
+public:
+    BookImport(AppContext& ctx, SelectionListView& fieldsView);
+
+    // Menu "&Import to Book" -> Book n.
+    void ImportBook(int book);
+
+    // What the "Selection List" window shows for an import.
+    SelectionListRequest FieldsRequest();
+
+private:
+    struct Failure {
+        QString text;
+        bool refusal = false;  // a file error rather than a faulty line
+    };
+    using Writer = std::function<bool(int slot, const BookRecord& record, QString* error)>;
+
+    // The entries of `lines` written from record `slot` on; the failure, if any.
+    std::optional<Failure> ImportLines(const QStringList& lines, quint32 mask, int slot,
+                                       const QString& fileName, const Writer& write);
+    std::optional<Failure> ImportIntoWorkFile(int book, const QStringList& lines, quint32 mask,
+                                              const QString& fileName);
+    std::optional<Failure> ImportIntoBook1(const QStringList& lines, quint32 mask,
+                                           const QString& fileName);
+    // The book is left as an import that did not happen leaves it.
+    void Abandon(int book);
+
+    AppContext& ctx_;
+    SelectionListView& fieldsView_;
+    quint32 lastMask_ = 0;  // offered again by the next import of the run
+};

@@ -1,0 +1,145 @@
+#include "books/importfile.h"
+
+#include <QStringDecoder>
+
+#include "platform/codec.h"
+
+namespace ImportFile {
+
+namespace {
+
+constexpr char16_t kQuote = u'"';
+constexpr char16_t kComma = u',';
+const QString kEmptyField = QStringLiteral("\"\"");
+
+QString Cut(const QString& text, int width) {
+    return text.left(width);
+}
+
+bool IsAscii(const QByteArray& bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+QString NormaliseLine(QStringView line) {
+    QString out;
+    out.reserve(line.size() + 8);
+    if (line.startsWith(kComma)) out += kEmptyField;
+    // Putting "" into every ",," in turn never makes a new ",,", so one pass
+    // gives what replacing the first ",," until none is left gives.
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        out += line[i];
+        if (line[i] == kComma && i + 1 < line.size() && line[i + 1] == kComma) out += kEmptyField;
+    }
+    return out;
+}
+
+std::optional<QString> FieldReader::Next(int bit) {
+    if (error_ != LineError::None) return std::nullopt;
+    if (rest_.isEmpty()) return QString();
+    ++position_;
+    if ((mask_ & Bit(bit)) == 0) return QString();
+    const qsizetype open = rest_.indexOf(kQuote);
+    const qsizetype close = open < 0 ? -1 : rest_.indexOf(kQuote, open + 1);
+    if (close < 0) {
+        error_ = LineError::Problem;
+        return std::nullopt;
+    }
+    QString field = rest_.sliced(open + 1, close - open - 1).toString();
+    // Whatever stands between a closing quote and the next opening one is
+    // not looked at.
+    const qsizetype next = rest_.indexOf(kQuote, close + 1);
+    if (next >= 0) {
+        rest_ = rest_.sliced(next);
+    } else if (close == rest_.size() - 1 || position_ == kMaxFields) {
+        rest_ = QStringView();
+    } else {
+        error_ = LineError::NotEnoughFields;
+        return std::nullopt;
+    }
+    return field;
+}
+
+Entry ReadEntry(QStringView line, quint32 mask) {
+    Entry entry;
+    if (line.count(kQuote) > 2 * kMaxFields) {
+        entry.error = LineError::TooManyFields;
+        return entry;
+    }
+    FieldReader reader(line, mask);
+    std::array<QString, kMaxFields> fields;
+    for (int p = 0; p < kMaxFields; ++p) {
+        std::optional<QString> field = reader.Next(kPositionBits[static_cast<size_t>(p)]);
+        if (!field) {
+            entry.error = reader.error();
+            return entry;
+        }
+        fields[static_cast<size_t>(p)] = std::move(*field);
+    }
+
+    BookRecord& r = entry.record;
+    using R = BookRecord;
+    // Each part loses its outer blanks; with no middle name the blank before
+    // it stays ("Smith, Anna "), which the blank padding of the field hides.
+    const QString last = fields[0].trimmed();
+    if (!last.isEmpty())
+        r.Name = Cut(last + QStringLiteral(", ") + fields[1].trimmed() + u' ' + fields[2].trimmed(),
+                     R::kNameWidth);
+    r.Company = Cut(fields[3], R::kCompanyWidth);
+    if (r.Name.trimmed().isEmpty()) r.Name = Cut(fields[3].trimmed(), R::kNameWidth);
+    r.Addr1 = Cut(fields[4], R::kAddr1Width);
+    r.Addr2 = Cut(fields[5], R::kAddr2Width);
+    r.City = Cut(fields[6], R::kCityWidth);
+    r.State = Cut(fields[7], R::kStateWidth);
+    r.Zip = Cut(fields[8], R::kZipWidth);
+    r.Country = Cut(fields[9], R::kCountryWidth);
+    for (size_t k = 0; k < 6; ++k) {
+        r.PhoneNumber[k] = Cut(fields[10 + 2 * k], R::kPhoneNumberWidth);
+        r.PhoneLabel[k] = Cut(fields[11 + 2 * k], R::kPhoneLabelWidth);
+    }
+    for (size_t k = 0; k < 4; ++k) {
+        r.BbsUserId[k] = Cut(fields[22 + 2 * k], R::kBbsUserIdWidth);
+        r.BbsName[k] = Cut(fields[23 + 2 * k], R::kBbsNameWidth);
+    }
+    r.Special = Cut(fields[30], R::kSpecialWidth);
+    r.Remarks = Cut(fields[31], R::kRemarksWidth);
+    r.LogCalls = 1;
+    r.AskJobCode = 0;
+    r.Spare3.clear();
+    return entry;
+}
+
+QString DecodeText(const QByteArray& bytes) {
+    static constexpr char kBom[] = "\xEF\xBB\xBF";
+    if (bytes.startsWith(kBom)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        return utf8.decode(QByteArrayView(bytes).sliced(3));
+    }
+    if (!IsAscii(bytes)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError()) return text;
+    }
+    return Ansi::Decode(bytes);
+}
+
+QStringList SplitLines(const QString& text) {
+    QStringList lines;
+    qsizetype end = text.indexOf(QChar(0x1A));
+    if (end < 0) end = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') continue;
+        lines.append(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < end && text.at(i + 1) == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < end) lines.append(text.sliced(start, end - start));
+    return lines;
+}
+
+}  // namespace ImportFile

@@ -1,0 +1,58 @@
+#include "dialer/printtextfile.h"
+
+#include "extras/messagecontrol.h"
+#include "platform/codec.h"
+#include "platform/files.h"
+#include "platform/prompter.h"
+
+namespace {
+
+const QString kFormFeed = QStringLiteral("\f");
+
+}  // namespace
+
+QStringList SplitTextLines(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r')) line.chop(1);
+    }
+    return lines;
+}
+
+bool PrintTextFile(Prompter& prompter, MessageControl& messages, Printer& printer, PrintKind kind,
+                   const QString& fileName) {
+    const QString ready =
+        QStringLiteral("Ready ") +
+        (kind == PrintKind::Plain ? QStringLiteral("Windows") : QStringLiteral("Laser")) +
+        QStringLiteral(" Printer");
+    if (messages.ShowMessage(ready, MessageNo::kPrinterReady)) return false;
+
+    QString error;
+    bool printed = false;
+    {
+        BusyCursor busy(prompter);
+        QByteArray bytes;
+        const PrintLayout layout = LayoutOf(kind);
+        if (!ReadWholeFile(fileName, &bytes, &error)) {
+            error = QStringLiteral("Unable to read %1: %2").arg(fileName, error);
+        } else if (printer.Begin(layout.orientation, layout.font, &error)) {
+            for (const QString& line : SplitTextLines(Ansi::Decode(bytes))) {
+                if (line == kFormFeed) {
+                    printer.NewPage();
+                } else {
+                    printer.PrintLine(line);
+                }
+            }
+            printed = printer.End(&error);
+        }
+    }
+    if (!printed) {
+        prompter.Refuse(error);
+        return false;
+    }
+    if (printer.PrintsToFile())
+        prompter.Inform(QStringLiteral("The pages were written to the PDF file\r") +
+                        printer.Destination());
+    return true;
+}

@@ -1,0 +1,20 @@
+#include "dialer/speedtable.h"
+
+#include <algorithm>
+
+QString SpeedName(const QString& name) {
+    const qsizetype nul = name.indexOf(QChar(u'\0'));
+    return (nul < 0 ? name : name.left(nul)).trimmed();
+}
+
+std::vector<SpeedEntry> SortedSpeedRange(const SpeedTable& table, int start, int count) {
+    std::vector<SpeedEntry> named;
+    for (int i = start; i < start + count; ++i) {
+        const SpeedEntry& e = table[static_cast<size_t>(i)];
+        if (!SpeedName(e.name).isEmpty()) named.push_back(e);
+    }
+    std::stable_sort(named.begin(), named.end(), [](const SpeedEntry& a, const SpeedEntry& b) {
+        return QString::compare(SpeedName(a.name), SpeedName(b.name), Qt::CaseInsensitive) < 0;
+    });
+    return named;
+}

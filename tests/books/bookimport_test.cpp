@@ -1,0 +1,237 @@
+#include "books/bookimport.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "books/importfile.h"
+#include "booksfixture.h"
+#include "platform/files.h"
+
+namespace {
+
+using ImportFile::Bit;
+using ImportFile::kFirst;
+using ImportFile::kLast;
+using ImportFile::kPhone1;
+using Answer = Prompter::Answer;
+
+constexpr quint32 kLastFirstPh1 = Bit(kLast) | Bit(kFirst) | Bit(kPhone1);
+
+struct ScriptedSelectionList : SelectionListView {
+    quint32 ChooseFields(const SelectionListRequest& request) override {
+        requests.push_back(request);
+        if (pressHelp && request.help) request.help();
+        return mask;
+    }
+    quint32 mask = 0;
+    bool pressHelp = false;
+    std::vector<SelectionListRequest> requests;
+};
+
+class BookImportTest : public BooksTest {
+protected:
+    // Imports `lines` (joined with CR LF) from Import.txt into `book`.
+    void Import(int book, const QByteArray& lines, quint32 mask = kLastFirstPh1) {
+        TempDataDir::Write(QStringLiteral("Import.txt"), lines);
+        fields.mask = mask;
+        prompter.Type(QStringLiteral("Import.txt"));
+        importer.ImportBook(book);
+    }
+
+    ScriptedSelectionList fields;
+    BookImport importer{ctx, fields};
+};
+
+TEST_F(BookImportTest, AnEmptyBookIsFilledFromTheFile) {
+    Import(2,
+           "\"Smith\",\"Anna\",\"555-012\",\"home\"\r\n"
+           ",\"Bert\",\"555-013\",\"work\"\r\n"
+           "\"Jones\",,\"555-014\",\"cell\"\r\n");
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.Texts().join(u'|').toStdString();
+    EXPECT_EQ(prompter.inputPrompts, QStringList{QStringLiteral("Enter Import File Name")});
+    EXPECT_EQ(prompter.inputDefaults, QStringList{QStringLiteral("Import.txt")});
+
+    const QByteArray bytes = TempDataDir::Read(BookFileNameOf(2));
+    ASSERT_EQ(bytes.size(), 3 * BookRecord::kSize);
+    // The name field as stored: the name, then blanks to its width.
+    EXPECT_EQ(bytes.left(BookRecord::kNameWidth), QByteArray("Smith, Anna").leftJustified(25, ' '));
+    const std::vector<BookRecord> records = ReadBook(2);
+    EXPECT_EQ(records[0].PhoneNumber[0].trimmed(), QStringLiteral("555-012"));
+    EXPECT_EQ(records[0].PhoneLabel[0].trimmed(), QStringLiteral("home"));
+    EXPECT_EQ(records[1].Name.trimmed(), QString()) << "no last name, no company: no name";
+    EXPECT_EQ(records[2].Name.trimmed(), QStringLiteral("Jones,"));
+    EXPECT_EQ(records[2].PhoneLabel[0].trimmed(), QStringLiteral("cell"));
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].RecNo, static_cast<int>(i + 1));
+        EXPECT_EQ(records[i].LogCalls, 1);
+        EXPECT_EQ(records[i].AskJobCode, 0);
+    }
+    EXPECT_TRUE(ctx.commands.IsEnabled(BookCommand::BookButton, 2));
+    EXPECT_FALSE(TempDataDir::Exists(QStringLiteral("Voka.Tmp")));
+    EXPECT_EQ(prompter.busyDepth, 0);
+    EXPECT_EQ(ctx.book.OpenBookNo, 0);
+}
+
+TEST_F(BookImportTest, TheSelectionListAsksForTheFieldsOfTheFile) {
+    fields.pressHelp = true;
+    importer.ImportBook(2);  // Cancel: mask 0
+    ASSERT_EQ(fields.requests.size(), 1u);
+    const SelectionListRequest& r = fields.requests[0];
+    EXPECT_EQ(r.prompt, QStringLiteral("Mark items contained in import file"));
+    QStringList captions;
+    for (const auto& row : r.rows)
+        for (const SelectionBox& b : row) captions << b.caption;
+    EXPECT_EQ(captions, (QStringList{"Last", "First", "Middle",  "Ph1",     "2",     "3",
+                                     "4",    "5",     "6",       "Company", "Addr1", "Addr2",
+                                     "City", "State", "Zip",     "Country", "BBS1",  "2",
+                                     "3",    "4",     "Special", "Remarks"}));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Select the items contained in your import file.\r\rSee "
+                                         "the sample import file (SmplImpt.txt).\r\rBe very "
+                                         "careful here, or data will end up in the wrong "
+                                         "fields.")});
+    EXPECT_TRUE(prompter.inputPrompts.isEmpty()) << "a mask of 0 ends the import";
+    EXPECT_FALSE(TempDataDir::Exists(BookFileNameOf(2)));
+}
+
+TEST_F(BookImportTest, OnlyAnEmptyBookTakesAnImport) {
+    WriteBook(1, {Entry(QStringLiteral("Anna"))});
+    const QByteArray before = TempDataDir::Read(BookFileNameOf(1));
+    fields.mask = kLastFirstPh1;
+    importer.ImportBook(1);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Addr Book 1 already contains 1 records.\r\rSelect "
+                                         "'Import' from the main help menu for more info.")});
+    EXPECT_TRUE(prompter.inputPrompts.isEmpty());
+    EXPECT_EQ(TempDataDir::Read(BookFileNameOf(1)), before);
+}
+
+TEST_F(BookImportTest, AFaultyLineLeavesBooks2To4WithoutAFile) {
+    struct Case {
+        const char* what;
+        QByteArray faulty;
+        QString message;
+    } cases[] = {
+        {"unquoted", "Smith,Anna,555,home",
+         "There is a problem in this record.\rSmith,Anna,555,home\r(line 2 of Import.txt)"},
+        {"stray text", "\"Smith\",\"Anna\" x",
+         "There are not enough fields in this record.\r\"Smith\",\"Anna\" x\r(line 2 of "
+         "Import.txt)"},
+        {"blanks", "   ", "There is a problem in this record.\r   \r(line 2 of Import.txt)"},
+    };
+    for (bool emptyFileBefore : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            if (emptyFileBefore) TempDataDir::Write(BookFileNameOf(3), QByteArray());
+            prompter.shown.clear();
+            Import(3, "\"Good\",\"One\"\r\n" + c.faulty + "\r\n\"Good\",\"Two\"\r\n");
+            EXPECT_EQ(prompter.Texts(), QStringList{c.message});
+            EXPECT_FALSE(TempDataDir::Exists(BookFileNameOf(3)));
+            EXPECT_FALSE(TempDataDir::Exists(QStringLiteral("Voka.Tmp")));
+            EXPECT_EQ(prompter.busyDepth, 0);
+        }
+    }
+}
+
+TEST_F(BookImportTest, Book1KeepsItsSettingsAndTheRecordsBeforeAFaultyLine) {
+    WriteBook(1, {});
+    const QByteArray settings = TempDataDir::Read(BookFileNameOf(1));
+    Import(1, "\"Smith\",\"Anna\"\r\n\"Jones\",\"Bob\"\r\n\"Broken\r\n\"Never\"\r\n");
+    EXPECT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(
+        prompter.Texts()[0].startsWith(QStringLiteral("There is a problem in this record.")));
+    const QByteArray after = TempDataDir::Read(BookFileNameOf(1));
+    EXPECT_EQ(after.left(2 * BookRecord::kSize), settings);
+    EXPECT_EQ(NamesOf(1), (QStringList{"Smith, Anna", "Jones, Bob"}));
+    EXPECT_EQ(ReadBook(1)[2].RecNo, 3);
+    EXPECT_EQ(ctx.book.OpenBookNo, 0);
+}
+
+TEST_F(BookImportTest, AMissingFileOrCancelStopsWithoutABook) {
+    fields.mask = kLastFirstPh1;
+    prompter.Type(QStringLiteral("Nope.txt"));
+    importer.ImportBook(4);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Unable to find file Nope.txt")});
+
+    prompter.Type(QStringLiteral("*.txt"));  // a name, not a pattern
+    TempDataDir::Write(QStringLiteral("Real.txt"), "\"A\"\r\n");
+    importer.ImportBook(4);
+    EXPECT_EQ(prompter.Texts().back(), QStringLiteral("Unable to find file *.txt"));
+
+    prompter.Type(std::nullopt);
+    importer.ImportBook(4);
+    EXPECT_EQ(prompter.Texts().size(), 2);
+    EXPECT_FALSE(TempDataDir::Exists(BookFileNameOf(4)));
+}
+
+TEST_F(BookImportTest, FileNamesIgnoreLetterCase) {
+    TempDataDir::Write(QStringLiteral("IMPORT.TXT"), "\"Smith\",\"Anna\"\r\n");
+    fields.mask = kLastFirstPh1;
+    prompter.Type(QStringLiteral("import.txt"));
+    importer.ImportBook(2);
+    EXPECT_EQ(NamesOf(2), QStringList{"Smith, Anna"});
+}
+
+TEST_F(BookImportTest, UnicodeTextIsStoredAsWindows1252) {
+    struct Case {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"UTF-8", "\"M\xC3\xBCller\",\"J\xC3\xBCrgen\"\r\n"},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF\"M\xC3\xBCller\",\"J\xC3\xBCrgen\"\r\n"},
+        {"Windows-1252", "\"M\xFCller\",\"J\xFCrgen\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(2, c.file, Bit(kLast) | Bit(kFirst));
+        EXPECT_EQ(TempDataDir::Read(BookFileNameOf(2)).left(BookRecord::kNameWidth),
+                  QByteArray("M\xFCller, J\xFCrgen").leftJustified(BookRecord::kNameWidth, ' '));
+        RemoveFile(BookFileNameOf(2));
+    }
+}
+
+TEST_F(BookImportTest, AFullBookOfLinesIsImportedAndOneMoreIsRefused) {
+    QByteArray file;
+    const int room = kMaxRecords - 2;
+    file.reserve(room * 40);
+    for (int i = 0; i < room; ++i)
+        file += "\"Name" + QByteArray::number(i) + "\",,\"555-" + QByteArray::number(i) +
+                "\",\"home\"\r\n";
+    QElapsedTimer timer;
+    timer.start();
+    WriteBook(1, {});
+    Import(1, file);
+    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_TRUE(prompter.shown.empty());
+    const std::vector<BookRecord> records = ReadBook(1);
+    ASSERT_EQ(records.size(), static_cast<size_t>(kMaxRecords));
+    EXPECT_EQ(records.back().RecNo, kMaxRecords);
+    EXPECT_EQ(records.back().PhoneNumber[0].trimmed(), QStringLiteral("555-%1").arg(room - 1));
+
+    Import(2, file + "\"One\",\"More\"\r\n" + file);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Import.txt holds 65531 entries, but Addr Book 2 has "
+                                         "room for 32767: a book holds at most 32767 records.")});
+    EXPECT_FALSE(TempDataDir::Exists(BookFileNameOf(2)));
+}
+
+TEST_F(BookImportTest, AnEmptyLineMakesNoEntry) {
+    Import(2, "\"Smith\",\"Anna\"\r\n\r\n\"Jones\",\"Bob\"\r\n\r\n");
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(NamesOf(2), (QStringList{"Smith, Anna", "Jones, Bob"}));
+}
+
+TEST_F(BookImportTest, APathologicalLineEndsTheImportQuickly) {
+    QByteArray line = "\"Smith\",\"" + QByteArray(300000, ',') + "\"";
+    QElapsedTimer timer;
+    timer.start();
+    Import(2, line + "\r\n");
+    EXPECT_LT(timer.elapsed(), 5000);
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(prompter.Texts()[0].startsWith(
+        QStringLiteral("There are more than 32 fields in this record.")));
+    EXPECT_FALSE(TempDataDir::Exists(BookFileNameOf(2)));
+}
+
+}  // namespace

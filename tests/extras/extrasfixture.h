@@ -1,0 +1,47 @@
+#pragma once
+// A program context on a temporary data directory for the options, colours
+// and notes: scripted answers, a fake clock, the message control over a
+// scripted message window, and texts in the C locale so they are fixed.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "app/appcontext.h"
+#include "app/settingsrecords.h"
+#include "books/bookfiles.h"
+#include "books/bookrecord.h"
+#include "extras/messagecontrol.h"
+#include "fakeclock.h"
+#include "scriptedmessageview.h"
+#include "scriptedprompter.h"
+#include "tempdatadir.h"
+
+class ExtrasFixture : public ::testing::Test {
+protected:
+    ExtrasFixture() {
+        QLocale::setDefault(QLocale::c());
+        ctx.onRefresh = [this] { ++refreshes; };
+    }
+    ~ExtrasFixture() override { QLocale::setDefault(QLocale::system()); }
+
+    // Book 1 with both settings records, as a first start leaves it.
+    void CreateBookOne() {
+        BookFiles files(ctx);
+        ASSERT_TRUE(files.OpenBook(1));
+        ASSERT_TRUE(CreateSettingsRecords(ctx));
+        files.CloseBook();
+    }
+    // Record r of book 1 as stored.
+    static BookRecord StoredRecord(int r) {
+        const QByteArray file = TempDataDir::Read(QStringLiteral("VokaLst1.dat"));
+        return BookRecord::FromBytes(file.mid((r - 1) * BookRecord::kSize, BookRecord::kSize));
+    }
+
+    TempDataDir dir;
+    ScriptedPrompter prompter;
+    FakeClock clock;
+    AppContext ctx{prompter, clock};
+    ScriptedMessageView messageView;
+    MessageControl messages{ctx.ini, prompter, messageView};
+    int refreshes = 0;
+};
