@@ -7,6 +7,8 @@
 #include "app/splashwindow.h"
 #include "appointments/calendarcontroller.h"
 #include "books/bookcontroller.h"
+#include "dialer/logcontroller.h"
+#include "platform/qtprinter.h"
 #include "books/bookutilscontroller.h"
 #include "extras/helpcontroller.h"
 #include "dialer/speeddialcontroller.h"
@@ -54,6 +56,8 @@ Program::Program(AppContext& ctx, MainWindow& mainWindow)
       books_(std::make_unique<BookController>(ctx, mainWindow, *messages_)),
       jobCodes_(std::make_unique<JobCodeController>(ctx, mainWindow, *books_)),
       bookUtils_(std::make_unique<BookUtilsController>(ctx, mainWindow, *books_)),
+      printer_(std::make_unique<QtPrinter>(ctx.ini)),
+      logs_(std::make_unique<LogController>(ctx, mainWindow, *launcher_, *messages_, *printer_)),
       speed_(std::make_unique<SpeedDialController>(ctx, mainWindow, *dialer_,
                                                    [this] { return password_->AskPassword(); })),
       extras_(std::make_unique<ExtrasController>(ctx, mainWindow, *messages_, *launcher_,

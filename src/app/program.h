@@ -6,6 +6,8 @@
 
 struct AppContext;
 class BookController;
+class LogController;
+class QtPrinter;
 class BookUtilsController;
 class HelpController;
 class ExtrasController;
@@ -65,6 +67,8 @@ private:
     std::unique_ptr<BookController> books_;
     std::unique_ptr<JobCodeController> jobCodes_;
     std::unique_ptr<BookUtilsController> bookUtils_;
+    std::unique_ptr<QtPrinter> printer_;
+    std::unique_ptr<LogController> logs_;
     std::unique_ptr<SpeedDialController> speed_;
     std::unique_ptr<ExtrasController> extras_;
 };

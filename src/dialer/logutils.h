@@ -1,0 +1,44 @@
+#pragma once
+// The "Phone Log &Utils" commands and the "&Lg" chooser: the call log of a
+// book viewed in the text editor, printed as numbered pages, saved under
+// another name, or deleted. With "Sort Logs by Name" on, viewing, printing
+// and saving go through a copy sorted by the called name. Nothing here
+// writes to a log except deleting it.
+#include <QString>
+#include <QStringList>
+
+struct AppContext;
+class Launcher;
+class MessageControl;
+class Printer;
+struct TaskChooserView;
+
+class LogUtils {
+public:
+    LogUtils(AppContext& ctx, Launcher& launcher, MessageControl& messages, Printer& printer);
+
+    // "&Lg": "View/Print Logs", then viewing or printing the chosen log.
+    void ChooseLogTask(TaskChooserView& view);
+    // `book` is 1..4 in each.
+    void ViewLog(int book);
+    void PrintLog(int book);
+    void SaveLogAs(int book);
+    void DeleteLog(int book);
+    // With the option off: true, `path` unchanged. On: writes the sorted
+    // copy "Temp.txt" and points `path` at it; false when that failed, after
+    // telling the user.
+    bool SortLogByName(QString& path);
+
+    static inline const QString kSortedFile = QStringLiteral("Temp.txt");
+    static inline const QString kPageFile = QStringLiteral("Voka.Tmp");
+
+private:
+    bool ReadLog(const QString& path, QStringList* lines);
+    bool WriteSorted(const QString& path, QStringList& lines);
+    void ShowFileError(const QString& text);
+
+    AppContext& ctx_;
+    Launcher& launcher_;
+    MessageControl& messages_;
+    Printer& printer_;
+};
