@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <array>
 
-#include "dialer/logchooser.h"
+#include "extras/taskchooser.h"
 
 class QRadioButton;
 

@@ -7,10 +7,10 @@
 
 #include "app/appcontext.h"
 #include "app/constants.h"
-#include "dialer/logchooser.h"
+#include "extras/taskchooser.h"
 #include "dialer/loglines.h"
 #include "dialer/logpages.h"
-#include "dialer/printtextfile.h"
+#include "extras/printtextfile.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/launcher.h"

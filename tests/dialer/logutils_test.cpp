@@ -8,7 +8,7 @@
 #include <deque>
 
 #include "app/appcontext.h"
-#include "dialer/logchooser.h"
+#include "extras/taskchooser.h"
 #include "dialer/logpages.h"
 #include "extras/messagecontrol.h"
 #include "fakeclock.h"

@@ -1,4 +1,4 @@
-#include "dialer/printtextfile.h"
+#include "extras/printtextfile.h"
 
 #include "extras/messagecontrol.h"
 #include "platform/codec.h"

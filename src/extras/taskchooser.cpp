@@ -1,4 +1,4 @@
-#include "dialer/logchooser.h"
+#include "extras/taskchooser.h"
 
 #include "platform/numbers.h"
 #include "platform/profilefile.h"
