@@ -3,12 +3,12 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/appcontext.h"
 #include "mainwin/controls/panel3d.h"
 #include "mainwin/controls/spinbutton.h"
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
 namespace {
@@ -16,10 +16,7 @@ namespace {
 const char* const kFieldNames[3] = {"Hours", "Minutes", "Seconds"};
 
 QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setAccessibleName(name);
-    b->setAutoDefault(false);
-    return b;
+    return ::MakeButton(caption, parent, name, false);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/appcontext.h"
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
 namespace {
@@ -20,9 +20,7 @@ QLineEdit* Box(const QString& name, QWidget* parent) {
 }
 
 QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setAccessibleName(name);
-    return b;
+    return ::MakeButton(caption, parent, name);
 }
 
 // Keys that leave the box or the window still work in the fixed row.

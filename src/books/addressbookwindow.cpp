@@ -4,22 +4,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "books/entryfieldspanel.h"
 #include "mainwin/controls/spinbutton.h"
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
-namespace {
-
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAccessibleName(QString(caption).remove(u'&'));
-    return button;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 AddressBookWindow::AddressBookWindow(QWidget* parent)
     : QDialog(parent),

@@ -5,20 +5,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
-namespace {
-
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAccessibleName(QString(caption).remove(u'&'));
-    return button;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 EntryListWindow::EntryListWindow(ListKind kind, QWidget* parent)
     : QDialog(parent),

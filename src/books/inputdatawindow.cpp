@@ -3,21 +3,13 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "books/entryfieldspanel.h"
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
-namespace {
-
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAccessibleName(QString(caption).remove(u'&'));
-    return button;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 InputDataWindow::InputDataWindow(QWidget* parent)
     : QDialog(parent),

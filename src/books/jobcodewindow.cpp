@@ -4,10 +4,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/appcontext.h"
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
 namespace {
@@ -15,12 +15,6 @@ namespace {
 // Where the window opens, from the main window's top-left corner.
 constexpr int kRightTwips = 68;
 constexpr int kDownTwips = 2175;
-
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAccessibleName(QString(caption).remove(u'&'));
-    return button;
-}
 
 }  // namespace
 

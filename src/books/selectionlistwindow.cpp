@@ -4,20 +4,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
 namespace {
 
 constexpr int kTopTwips = 400;
-
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAccessibleName(QString(caption).remove(u'&'));
-    return button;
-}
 
 }  // namespace
 

@@ -4,20 +4,12 @@
 #include <QItemSelection>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
-namespace {
-
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAccessibleName(QString(caption).remove(u'&'));
-    return button;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 SelectNamesWindow::SelectNamesWindow(QWidget* parent)
     : QDialog(parent),

@@ -6,18 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
 namespace {
-
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAccessibleName(QString(caption).remove(u'&'));
-    return button;
-}
 
 bool IsEnter(QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;

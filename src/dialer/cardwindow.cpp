@@ -6,12 +6,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/appcontext.h"
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
 namespace {
@@ -35,10 +35,7 @@ const Sample kSamples[3] = {
 };
 
 QPushButton* Button(const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setAccessibleName(QString(caption).remove(u'&'));
-    b->setAutoDefault(false);
-    return b;
+    return ::MakeButton(caption, parent, QString(), false);
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "platform/buttons.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ QRadioButton* Option(const QString& caption, const QString& objectName, QWidget*
 }
 
 QPushButton* Button(const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setAccessibleName(caption);
-    return b;
+    return ::MakeButton(caption, parent, caption);
 }
 
 }  // namespace

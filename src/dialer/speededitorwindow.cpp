@@ -7,12 +7,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
 namespace {
@@ -29,10 +29,7 @@ QString WithoutTrailingBlanks(QString text) {
 }
 
 QPushButton* Button(const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setAccessibleName(QString(caption).remove(u'&'));
-    b->setAutoDefault(false);
-    return b;
+    return ::MakeButton(caption, parent, QString(), false);
 }
 
 QLabel* Heading(const QString& text, QWidget* parent) {

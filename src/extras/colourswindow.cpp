@@ -4,21 +4,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "extras/colourroles.h"
 #include "mainwin/controls/colourchooser.h"
 #include "mainwin/controls/panel3d.h"
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
 namespace {
 
 QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setAccessibleName(name);
-    b->setAutoDefault(false);
-    return b;
+    return ::MakeButton(caption, parent, name, false);
 }
 
 QLabel* Sample(const QString& caption, QWidget* parent) {

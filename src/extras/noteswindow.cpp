@@ -3,20 +3,17 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "extras/colourroles.h"
+#include "platform/buttons.h"
 
 namespace {
 
 QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setAccessibleName(name);
-    b->setAutoDefault(false);
-    return b;
+    return ::MakeButton(caption, parent, name, false);
 }
 
 const QString kCrLf = QStringLiteral("\r\n");

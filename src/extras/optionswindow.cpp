@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -15,6 +14,7 @@
 #include <algorithm>
 
 #include "extras/colourroles.h"
+#include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
 namespace {
@@ -32,10 +32,7 @@ QCheckBox* Switch(const QString& caption, QWidget* parent) {
 }
 
 QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setAccessibleName(name);
-    b->setAutoDefault(false);
-    return b;
+    return ::MakeButton(caption, parent, name, false);
 }
 
 QLineEdit* Box(const QString& name, QWidget* parent) {

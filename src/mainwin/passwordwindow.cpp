@@ -3,19 +3,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "platform/buttons.h"
 
 namespace {
 
 const QString kHelpTopic = QStringLiteral("Password");
 constexpr int kTwipsPerInch = 1440;
 
-QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAccessibleName(name);
-    button->setAutoDefault(false);
-    return button;
+QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
+    return ::MakeButton(caption, parent, name, false);
 }
 
 }  // namespace
@@ -24,9 +22,9 @@ PasswordWindow::PasswordWindow(QWidget* parent)
     : QDialog(parent),
       prompt_(new QLabel(QStringLiteral("Enter Password"), this)),
       entry_(new QLineEdit(this)),
-      ok_(MakeButton(QStringLiteral("&OK"), QStringLiteral("OK"), this)),
-      cancel_(MakeButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel"), this)),
-      help_(MakeButton(QStringLiteral("&Help"), QStringLiteral("Help"), this)) {
+      ok_(Button(QStringLiteral("&OK"), QStringLiteral("OK"), this)),
+      cancel_(Button(QStringLiteral("&Cancel"), QStringLiteral("Cancel"), this)),
+      help_(Button(QStringLiteral("&Help"), QStringLiteral("Help"), this)) {
     setWindowTitle(QStringLiteral("Password protected"));
     setModal(true);
 
