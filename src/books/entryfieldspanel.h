@@ -5,6 +5,7 @@
 // reports what the user does; the editor behind the window decides.
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "books/entryform.h"
 #include "books/entrylists.h"
@@ -59,3 +60,28 @@ private:
     QCheckBox* jobCode_;
     bool showing_ = false;
 };
+
+// Hands what the user does in the fields to the editor a window is showing
+// (Address Book and Input Data share this); `editor` points at the window's
+// current editor, which may be none.
+template <typename Editor>
+void ForwardFieldsTo(EntryFieldsPanel* fields, QObject* owner, Editor* const* editor) {
+    QObject::connect(fields, &EntryFieldsPanel::Edited, owner,
+                     [fields, editor](EntryField f, const QString& text) {
+                         if (!*editor) return;
+                         if (const std::optional<QString> cut = (*editor)->Edit(f, text))
+                             fields->SetText(f, *cut);
+                     });
+    QObject::connect(fields, &EntryFieldsPanel::EnterPressed, owner, [editor](EntryControl c) {
+        if (*editor) (*editor)->Enter(c);
+    });
+    QObject::connect(fields, &EntryFieldsPanel::ListRequested, owner, [editor](ListKind kind) {
+        if (*editor) (*editor)->OpenList(kind);
+    });
+    QObject::connect(fields, &EntryFieldsPanel::LoggingToggled, owner, [editor](bool on) {
+        if (*editor) (*editor)->SetLogging(on);
+    });
+    QObject::connect(fields, &EntryFieldsPanel::JobCodeToggled, owner, [editor](bool on) {
+        if (*editor) (*editor)->SetJobCode(on);
+    });
+}

@@ -32,22 +32,7 @@ InputDataWindow::InputDataWindow(QWidget* parent)
     layout->addLayout(buttons);
     setTabOrder(fields_->jobCodeBox(), more_);
 
-    connect(fields_, &EntryFieldsPanel::Edited, this, [this](EntryField f, const QString& text) {
-        if (!editor_) return;
-        if (const std::optional<QString> cut = editor_->Edit(f, text)) fields_->SetText(f, *cut);
-    });
-    connect(fields_, &EntryFieldsPanel::EnterPressed, this, [this](EntryControl c) {
-        if (editor_) editor_->Enter(c);
-    });
-    connect(fields_, &EntryFieldsPanel::ListRequested, this, [this](ListKind kind) {
-        if (editor_) editor_->OpenList(kind);
-    });
-    connect(fields_, &EntryFieldsPanel::LoggingToggled, this, [this](bool on) {
-        if (editor_) editor_->SetLogging(on);
-    });
-    connect(fields_, &EntryFieldsPanel::JobCodeToggled, this, [this](bool on) {
-        if (editor_) editor_->SetJobCode(on);
-    });
+    ForwardFieldsTo(fields_, this, &editor_);
     connect(fields_, &EntryFieldsPanel::NameFocusLost, this, [this] {
         if (editor_) editor_->NameFocusLost();
     });
