@@ -7,6 +7,7 @@
 #include "app/splashwindow.h"
 #include "appointments/calendarcontroller.h"
 #include "books/bookcontroller.h"
+#include "books/listingscontroller.h"
 #include "dialer/logcontroller.h"
 #include "platform/qtprinter.h"
 #include "books/bookutilscontroller.h"
@@ -58,6 +59,8 @@ Program::Program(AppContext& ctx, MainWindow& mainWindow)
       bookUtils_(std::make_unique<BookUtilsController>(ctx, mainWindow, *books_)),
       printer_(std::make_unique<QtPrinter>(ctx.ini)),
       logs_(std::make_unique<LogController>(ctx, mainWindow, *launcher_, *messages_, *printer_)),
+      listings_(std::make_unique<ListingsController>(ctx, mainWindow, *books_, *messages_,
+                                                     *printer_)),
       speed_(std::make_unique<SpeedDialController>(ctx, mainWindow, *dialer_,
                                                    [this] { return password_->AskPassword(); })),
       extras_(std::make_unique<ExtrasController>(ctx, mainWindow, *messages_, *launcher_,
@@ -106,6 +109,7 @@ void Program::WireMainWindow() {
     callLog_->chooseJobCode = [this] { return jobCodes_->ChooseForCall(); };
     clocks_->SetOptionsRoute([this](int row) { return extras_->OpenOptions(row); });
     extras_->SetWorldClockSetup([this](int row) { return clocks_->OpenWorldClockSetup(row); });
+    extras_->SetEnvelopeSetup([this] { listings_->OpenEnvelopeSetup(); });
     books_->SetEntryNotes([this] { return extras_->NotesInUse(); },
                           [this](const QString& file) { extras_->OpenEntryNotes(file); });
     dialer_->SetSystemTimeWindow([this] { clocks_->OpenSetSystemTime(); });

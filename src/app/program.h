@@ -6,6 +6,7 @@
 
 struct AppContext;
 class BookController;
+class ListingsController;
 class LogController;
 class QtPrinter;
 class BookUtilsController;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<BookUtilsController> bookUtils_;
     std::unique_ptr<QtPrinter> printer_;
     std::unique_ptr<LogController> logs_;
+    std::unique_ptr<ListingsController> listings_;
     std::unique_ptr<SpeedDialController> speed_;
     std::unique_ptr<ExtrasController> extras_;
 };
