@@ -289,6 +289,15 @@ QWidget* MainWindow::BuildStatusSide() {
     remarksLine_->setAccessibleName(QStringLiteral("Remarks"));
     remarksLine_->setFrameShape(QFrame::StyledPanel);
     g->addWidget(remarksLine_, 7, 0, 1, 2);
+    // These come and go with the entry, the options and the alarm; their room
+    // stays, so the window keeps its size and the keypad never squeezes.
+    for (QWidget* w : std::initializer_list<QWidget*>{timerOffLabel_, cardBox_, cardActive_,
+                                                       prevNextLabel_, prevNext_, alarmIndicator_,
+                                                       alarmTime_, remarksLine_}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     return side;
 }
 
