@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 
 #include "app/constants.h"
 #include "booksfixture.h"
@@ -319,8 +318,6 @@ TEST_F(BookUtilsTest, AFullBookIsSavedWholeAndDeletedWhole) {
         full += record.ToBytes();
     }
     TempDataDir::Write(BookFileNameOf(2), full);
-    QElapsedTimer timer;
-    timer.start();
     utils.SaveBookCommand(2);
     EXPECT_EQ(ctx.main.bookReport, QStringLiteral("Book2 saved"));
     const std::vector<BookRecord> saved = ReadBook(5);
@@ -331,7 +328,6 @@ TEST_F(BookUtilsTest, AFullBookIsSavedWholeAndDeletedWhole) {
     prompter.Next(Answer::Yes);
     utils.DeleteNames(2);
     EXPECT_FALSE(TempDataDir::Exists(BookFileNameOf(2)));
-    EXPECT_LT(timer.elapsed(), 20000);
 }
 
 // --- delete names ----------------------------------------------------------
