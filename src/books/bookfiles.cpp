@@ -108,6 +108,25 @@ bool ReadRecord(QFile& file, int r, BookRecord& record, QString* error) {
     return true;
 }
 
+bool ReadRecordBytes(QFile& file, int r, QByteArray& bytes, QString* error) {
+    if (r < 1) {
+        SetError(error, QStringLiteral("there is no record %1").arg(r));
+        return false;
+    }
+    if (!file.seek(RecordOffset(r))) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    bytes.resize(BookRecord::kSize);
+    const qint64 got = file.read(bytes.data(), BookRecord::kSize);
+    if (got < 0) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    bytes.truncate(got);
+    return true;
+}
+
 bool WriteRecord(QFile& file, int r, const BookRecord& record, QString* error) {
     if (r < 1 || r > kMaxRecords) {
         SetError(error, QStringLiteral("record %1 is outside a book, which holds records 1 to %2")
@@ -177,6 +196,13 @@ int BookFiles::NameCount(int book) const {
 bool BookFiles::Read(int r, BookRecord& record) {
     QString error = QStringLiteral("no book is open");
     if (ctx_.book.handle && ReadRecord(*ctx_.book.handle, r, record, &error)) return true;
+    ReportFailure(QStringLiteral("read"), ctx_.book.BookFileName, error);
+    return false;
+}
+
+bool BookFiles::ReadBytes(int r, QByteArray& bytes) {
+    QString error = QStringLiteral("no book is open");
+    if (ctx_.book.handle && ReadRecordBytes(*ctx_.book.handle, r, bytes, &error)) return true;
     ReportFailure(QStringLiteral("read"), ctx_.book.BookFileName, error);
     return false;
 }

@@ -26,6 +26,8 @@ int RecordCountForLength(qint64 length);
 // Reads record r (1-based) of an open book file; bytes past the end read as
 // blanks and zeros. False (with the reason) on a read error.
 bool ReadRecord(QFile& file, int r, BookRecord& record, QString* error = nullptr);
+// The stored bytes of record r (fewer for a partial last record).
+bool ReadRecordBytes(QFile& file, int r, QByteArray& bytes, QString* error = nullptr);
 // Writes record r; r = count + 1 extends the file. Refuses r > kMaxRecords.
 bool WriteRecord(QFile& file, int r, const BookRecord& record, QString* error = nullptr);
 
@@ -51,6 +53,7 @@ public:
     // Record I/O on the shared handle of the open book, with the failure
     // reported to the user.
     bool Read(int r, BookRecord& record);
+    bool ReadBytes(int r, QByteArray& bytes);
     bool Write(int r, const BookRecord& record);
 
     // The slot for a new entry of the open book; nothing (after telling the

@@ -96,6 +96,15 @@ BookRecord BookRecord::FromBytes(QByteArrayView bytes) {
     return r;
 }
 
+void BookRecord::NameAndRecNo(QByteArrayView bytes, QString* name, qint16* recNo) {
+    const qsizetype size = std::min<qsizetype>(bytes.size(), kSize);
+    auto byteAt = [&](qsizetype at) { return at < size ? static_cast<quint8>(bytes[at]) : 0; };
+    const qsizetype have = std::clamp<qsizetype>(size - kNameAt, 0, kNameWidth);
+    *name = have > 0 ? Ansi::Decode(bytes.sliced(kNameAt, have)) : QString();
+    if (have < kNameWidth) name->append(QString(kNameWidth - have, u' '));
+    *recNo = static_cast<qint16>(byteAt(kRecNoAt) | byteAt(kRecNoAt + 1) << 8);
+}
+
 BookRecord BookRecord::FromOldBytes(QByteArrayView bytes) {
     return FromBytes(bytes.first(std::min<qsizetype>(bytes.size(), kOldSize)));
 }

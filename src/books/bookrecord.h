@@ -31,6 +31,9 @@ struct BookRecord {
     // Reads the old 309-byte record: its eighteen fields at the same offsets;
     // the fields it lacks are blank.
     static BookRecord FromOldBytes(QByteArrayView bytes);
+    // The Name and RecNo of a record as FromBytes reads them, without the
+    // other fields: a name list of a full book needs only these.
+    static void NameAndRecNo(QByteArrayView bytes, QString* name, qint16* recNo);
     // The 744 bytes; longer values keep their first `width` characters.
     QByteArray ToBytes() const;
     // The first 309 bytes of ToBytes(): the old record.

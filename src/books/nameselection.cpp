@@ -27,11 +27,16 @@ std::optional<QStringList> NameSelection::ReadNames(int book, int first, int n) 
     index.Clear();
     QStringList names;
     names.reserve(n);
-    BookRecord record;
+    // Only the name and RecNo of each record: decoding every field made a
+    // full book slow to list.
+    QByteArray bytes;
+    QString name;
+    qint16 recNo = 0;
     for (int r = first; r < first + n; ++r) {
-        if (!files.Read(r, record)) return std::nullopt;
-        names.append(record.Name.trimmed());
-        index.Add(record.Name, record.RecNo);
+        if (!files.ReadBytes(r, bytes)) return std::nullopt;
+        BookRecord::NameAndRecNo(bytes, &name, &recNo);
+        names.append(name.trimmed());
+        index.Add(name, recNo);
     }
     return names;
 }

@@ -48,19 +48,23 @@ QString Decode(QByteArrayView bytes) {
 
 QByteArray Encode(QStringView text) {
     const Tables& t = TheTables();
-    QByteArray out;
-    out.reserve(text.size());
+    // Written into a buffer of the full size: appending byte by byte was a
+    // measurable part of writing a full book's listing.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
+    qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
-            out.append(static_cast<char>(c));
+            dst[n++] = static_cast<char>(c);
             continue;
         }
         // A character outside the BMP is one "?", not two.
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
         const auto it = t.encode.constFind(c);
-        out.append(it != t.encode.cend() ? *it : '?');
+        dst[n++] = it != t.encode.cend() ? *it : '?';
     }
+    out.truncate(n);
     return out;
 }
 

@@ -222,4 +222,24 @@ TEST(BookRecordOld, RoundTripAndPrefixOfTheNewRecord) {
     EXPECT_EQ(r.ToBytes().mid(309), QByteArray(744 - 309, ' '));
 }
 
+// The name lists read only these two fields; they must read as the whole
+// record does, down to a partial last record.
+TEST(BookRecordLayout, NameAndRecNoReadAsTheWholeRecord) {
+    BookRecord r;
+    r.Name = QStringLiteral("M\u00fcller, Anna");
+    r.RecNo = 4321;
+    const QByteArray full = r.ToBytes();
+    for (qsizetype size : {qsizetype(744), qsizetype(400), qsizetype(304), qsizetype(10),
+                           qsizetype(0)}) {
+        SCOPED_TRACE(size);
+        const QByteArrayView bytes = QByteArrayView(full).first(size);
+        const BookRecord whole = BookRecord::FromBytes(bytes);
+        QString name;
+        qint16 recNo = -1;
+        BookRecord::NameAndRecNo(bytes, &name, &recNo);
+        EXPECT_EQ(name, whole.Name);
+        EXPECT_EQ(recNo, whole.RecNo);
+    }
+}
+
 }  // namespace
