@@ -52,24 +52,14 @@ BookImport::BookImport(AppContext& ctx, SelectionListView& fieldsView)
     : ctx_(ctx), fieldsView_(fieldsView) {}
 
 SelectionListRequest BookImport::FieldsRequest() {
-    auto boxes = [](std::initializer_list<const char*> captions, const QString& group) {
-        std::vector<SelectionBox> row;
-        for (const char* caption : captions) {
-            const QString text = QString::fromLatin1(caption);
-            // "2" .. "6" stand for the second and later phone or BBS entry.
-            const bool numbered = text.size() == 1 && text.at(0).isDigit();
-            row.push_back({text, numbered ? group + u' ' + text : QString()});
-        }
-        return row;
-    };
     SelectionListRequest request;
     request.prompt = QStringLiteral("Mark items contained in import file");
-    request.rows = {boxes({"Last", "First", "Middle"}, QString()),
-                    boxes({"Ph1", "2", "3", "4", "5", "6"}, QStringLiteral("Phone")),
-                    boxes({"Company", "Addr1", "Addr2"}, QString()),
-                    boxes({"City", "State", "Zip", "Country"}, QString()),
-                    boxes({"BBS1", "2", "3", "4"}, QStringLiteral("BBS")),
-                    boxes({"Special", "Remarks"}, QString())};
+    request.rows = {SelectionBoxRow({"Last", "First", "Middle"}),
+                    SelectionBoxRow({"Ph1", "2", "3", "4", "5", "6"}, QStringLiteral("Phone")),
+                    SelectionBoxRow({"Company", "Addr1", "Addr2"}),
+                    SelectionBoxRow({"City", "State", "Zip", "Country"}),
+                    SelectionBoxRow({"BBS1", "2", "3", "4"}, QStringLiteral("BBS")),
+                    SelectionBoxRow({"Special", "Remarks"})};
     request.mask = lastMask_;
     request.help = [this] {
         ctx_.prompter.Inform(

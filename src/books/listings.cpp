@@ -39,32 +39,31 @@ std::vector<FieldText> SelectedFields(const BookRecord& r, quint32 mask) {
     auto plain = [&](quint32 bit, const QString& value, int width) {
         if (mask & bit) fields.push_back({Padded(value, width), value.trimmed()});
     };
-    if (mask & kName) fields.push_back({Padded(r.Name, BookRecord::kNameWidth),
-                                        DisplayName(r.Name).trimmed()});
+    if (mask & kName)
+        fields.push_back({Padded(r.Name, BookRecord::kNameWidth), DisplayName(r.Name).trimmed()});
     plain(kCompany, r.Company, BookRecord::kCompanyWidth);
     plain(kAddr1, r.Addr1, BookRecord::kAddr1Width);
     plain(kAddr2, r.Addr2, BookRecord::kAddr2Width);
     if (mask & kCityLine) {
         const QString head = r.City.trimmed() + u' ' + r.State.trimmed() + u' ';
-        fields.push_back({head + Padded(r.Zip, BookRecord::kZipWidth),
-                          (head + r.Zip.trimmed()).trimmed()});
+        fields.push_back(
+            {head + Padded(r.Zip, BookRecord::kZipWidth), (head + r.Zip.trimmed()).trimmed()});
     }
     plain(kCountry, r.Country, BookRecord::kCountryWidth);
     for (int k = 0; k < 6; ++k) {
         if (!(mask & (kPhone0 << k))) continue;
-        fields.push_back({Padded(r.PhoneNumber[k], BookRecord::kPhoneNumberWidth) + u' ' +
-                              Padded(r.PhoneLabel[k], BookRecord::kPhoneLabelWidth),
-                          (r.PhoneNumber[k].trimmed() + QStringLiteral("  ") +
-                           r.PhoneLabel[k].trimmed())
-                              .trimmed()});
+        fields.push_back(
+            {Padded(r.PhoneNumber[k], BookRecord::kPhoneNumberWidth) + u' ' +
+                 Padded(r.PhoneLabel[k], BookRecord::kPhoneLabelWidth),
+             (r.PhoneNumber[k].trimmed() + QStringLiteral("  ") + r.PhoneLabel[k].trimmed())
+                 .trimmed()});
     }
     for (int k = 0; k < 4; ++k) {
         if (!(mask & (kBbs0 << k))) continue;
-        fields.push_back({Padded(r.BbsUserId[k], BookRecord::kBbsUserIdWidth) + u' ' +
-                              Padded(r.BbsName[k], BookRecord::kBbsNameWidth),
-                          (r.BbsUserId[k].trimmed() + QStringLiteral("  ") +
-                           r.BbsName[k].trimmed())
-                              .trimmed()});
+        fields.push_back(
+            {Padded(r.BbsUserId[k], BookRecord::kBbsUserIdWidth) + u' ' +
+                 Padded(r.BbsName[k], BookRecord::kBbsNameWidth),
+             (r.BbsUserId[k].trimmed() + QStringLiteral("  ") + r.BbsName[k].trimmed()).trimmed()});
     }
     plain(kSpecial, r.Special, BookRecord::kSpecialWidth);
     plain(kRemarks, r.Remarks, BookRecord::kRemarksWidth);
@@ -152,28 +151,20 @@ Listings::Listings(AppContext& ctx, MessageControl& messages, Printer& printer,
     : ctx_(ctx), messages_(messages), printer_(printer), fieldsView_(fieldsView) {}
 
 SelectionListRequest Listings::FieldsRequest() const {
-    auto boxes = [](std::initializer_list<const char*> captions, const QString& group) {
-        std::vector<SelectionBox> row;
-        for (const char* caption : captions) {
-            const QString text = QString::fromLatin1(caption);
-            const bool numbered = text.size() == 1 && text.at(0).isDigit();
-            row.push_back({text, numbered ? group + u' ' + text : QString()});
-        }
-        return row;
-    };
     SelectionListRequest request;
     request.prompt = QStringLiteral("Select items to be printed:");
-    request.rows = {boxes({"Name"}, QString()),
-                    boxes({"Ph1", "2", "3", "4", "5", "6"}, QStringLiteral("Phone")),
-                    boxes({"Company", "Addr1", "Addr2", "City, State, Zip", "Country"}, QString()),
-                    boxes({"BBS1", "2", "3", "4"}, QStringLiteral("BBS")),
-                    boxes({"Special", "Remarks"}, QString())};
+    request.rows = {SelectionBoxRow({"Name"}),
+                    SelectionBoxRow({"Ph1", "2", "3", "4", "5", "6"}, QStringLiteral("Phone")),
+                    SelectionBoxRow({"Company", "Addr1", "Addr2", "City, State, Zip", "Country"}),
+                    SelectionBoxRow({"BBS1", "2", "3", "4"}, QStringLiteral("BBS")),
+                    SelectionBoxRow({"Special", "Remarks"})};
     request.mask = static_cast<quint32>(std::max(0.0, LeadingNumber(ctx_.settings.ListMask))) &
                    ListField::kAll;
     Prompter& prompter = ctx_.prompter;
     request.help = [&prompter] {
-        prompter.Inform(QStringLiteral("If you only wish to output certain names, copy them to an "
-                                       "empty book first using the 'Copy Book' feature."));
+        prompter.Inform(
+            QStringLiteral("If you only wish to output certain names, copy them to an "
+                           "empty book first using the 'Copy Book' feature."));
     };
     return request;
 }
@@ -206,8 +197,9 @@ std::optional<QString> Listings::AskFileName(int book) {
         return std::nullopt;
     }
     if (IsProgramFile(name) || IsWorkFile(name)) {
-        ctx_.prompter.Refuse(name + QStringLiteral(" is one of Vokari's own files; choose another "
-                                                   "name.\r\r") +
+        ctx_.prompter.Refuse(name +
+                             QStringLiteral(" is one of Vokari's own files; choose another "
+                                            "name.\r\r") +
                              kNotSaved);
         return std::nullopt;
     }
@@ -249,16 +241,16 @@ std::optional<std::vector<BookRecord>> Listings::SortedRecords(int book) {
     names.reserve(n);
     for (int i = 0; i < n; ++i) {
         const qsizetype at = qsizetype(i) * BookRecord::kSize;
-        records.push_back(BookRecord::FromBytes(
-            QByteArrayView(bytes).sliced(at, std::min<qsizetype>(BookRecord::kSize,
-                                                                 bytes.size() - at))));
+        records.push_back(BookRecord::FromBytes(QByteArrayView(bytes).sliced(
+            at, std::min<qsizetype>(BookRecord::kSize, bytes.size() - at))));
         names << records.back().Name.trimmed();
     }
     SortedNameList list;
     list.Assign(names);
     std::vector<BookRecord> sorted;
     sorted.reserve(n);
-    for (int p = 0; p < list.Count(); ++p) sorted.push_back(std::move(records[list.SourceIndex(p)]));
+    for (int p = 0; p < list.Count(); ++p)
+        sorted.push_back(std::move(records[list.SourceIndex(p)]));
     return sorted;
 }
 

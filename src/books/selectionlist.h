@@ -4,12 +4,26 @@
 // it which fields its file holds; the listings which fields to print.
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 struct SelectionBox {
     QString caption;         // "Ph1", "2", ...
     QString accessibleName;  // empty: the caption ("2" alone says little)
 };
+
+// One row of boxes. A caption of a lone digit ("2".."6") stands for the second
+// and later phone or BBS entry and is named after its group for screen readers.
+inline std::vector<SelectionBox> SelectionBoxRow(std::initializer_list<const char*> captions,
+                                                 const QString& group = QString()) {
+    std::vector<SelectionBox> row;
+    for (const char* caption : captions) {
+        const QString text = QString::fromLatin1(caption);
+        const bool numbered = text.size() == 1 && text.at(0).isDigit();
+        row.push_back({text, numbered ? group + u' ' + text : QString()});
+    }
+    return row;
+}
 
 struct SelectionListRequest {
     QString prompt;  // the caption line above the boxes

@@ -26,6 +26,7 @@
 #include "qtapp.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
+#include "whenshown.h"
 
 namespace {
 
@@ -39,16 +40,6 @@ void WriteBook(int book, const QStringList& names) {
         bytes += r.ToBytes();
     }
     TempDataDir::Write(BookFileNameOf(book), bytes);
-}
-
-// Runs `act` once the modal window that opens next is up; a window still
-// open afterwards is closed so that no test hangs.
-void WhenShown(QDialog* window, std::function<void()> act) {
-    QTimer::singleShot(0, window, [window, act] {
-        EXPECT_TRUE(window->isVisible());
-        act();
-        if (window->isVisible()) window->done(QDialog::Rejected);
-    });
 }
 
 class BookUtilsWindowsTest : public testing::Test {
