@@ -1,13 +1,13 @@
-// The data sets are made before any timing starts; Qt needs its core
-// application for file and text work.
+// The data sets are made before any timing starts; the start-up timing
+// shows windows, so the application is a widget one.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include "datasets.h"
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     DataSets::Make();

@@ -15,7 +15,7 @@
 #include "datasets.h"
 #include "extras/messagecontrol.h"
 #include "fakeclock.h"
-#include "recordingprinter.h"
+#include "platform/printer.h"
 #include "scriptedprompter.h"
 
 namespace {
@@ -67,6 +67,19 @@ struct FieldsWindow : SelectionListView {
     quint32 mask = 0;
 };
 
+// A printer that counts the lines and keeps none: what is measured is the
+// listing's memory, not a recording of its pages.
+struct CountingPrinter : Printer {
+    bool Begin(PageOrientation, const PrintFont&, QString*) override { return true; }
+    void PrintLine(const QString&) override { ++lines; }
+    void NewPage() override {}
+    void PrintAt(int, int, const QString&, const PrintFont&) override {}
+    bool End(QString*) override { return true; }
+    QString Destination() const override { return QStringLiteral("bench"); }
+    bool PrintsToFile() const override { return false; }
+    long lines = 0;
+};
+
 // The program state and the book core over the scripted windows.
 struct Books {
     WorkDir work;
@@ -87,7 +100,7 @@ struct Books {
     CopyBookWindow copyBook;
     BookUtils utils{ctx, session.names(), copyBook};
     FieldsWindow fields;
-    RecordingPrinter printer;
+    CountingPrinter printer;
 
     void PlaceBook(int book, int names) {
         BookFiles(ctx).CloseBook();
@@ -203,7 +216,7 @@ void ListBook(benchmark::State& state, ListOutput output, bool oneLine) {
     for (auto _ : state) {
         state.PauseTiming();
         b.Drop(QStringLiteral("list.txt"));
-        b.printer.documents.clear();
+        b.printer.lines = 0;
         b.prompter.replies.clear();
         if (output == ListOutput::File) b.prompter.Type(QStringLiteral("list.txt"));
         ResetPeakResident();

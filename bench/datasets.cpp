@@ -1,5 +1,7 @@
 #include "datasets.h"
 
+#include <malloc.h>
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -219,6 +221,9 @@ long StatusKb(const char* field) {
 long ResidentKb() { return StatusKb("VmRSS:"); }
 long PeakResidentKb() { return StatusKb("VmHWM:"); }
 void ResetPeakResident() {
+    // Memory freed before goes back to the system first: otherwise an
+    // operation that reuses it shows no growth at all.
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }

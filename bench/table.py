@@ -22,6 +22,8 @@ REFERENCE = {
     "StoreDay": "cp_appt",
     "FindText": "grep_c_appt",
     "HelpTopicList": "grep_c_help",
+    "StartUp_four_full_books": "qt_window",
+    "StartUp_in_process": "qt_window_in_process",
 }
 PATTERNS = ["Miller (names)", "Springfield (cities)", "Zebulon (names)"]
 

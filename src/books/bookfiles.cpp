@@ -55,18 +55,34 @@ std::optional<Failure> BuildWorkFile(QFile& book, const QString& bookName, int l
     if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return Failure{QStringLiteral("create"), workName, work.errorString()};
 
+    // The records are copied as they are stored, only RecNo renumbered.
     int k = 1;
-    BookRecord record;
-    for (int r = 1; r <= last; ++r) {
-        if (!ReadRecord(book, r, record, &error))
-            return Failure{QStringLiteral("read"), bookName, error};
-        if (record.RecNo == -1) continue;
-        record.RecNo = static_cast<qint16>(k);
-        // Records go out in order, so the k-th write lands at record k.
-        if (work.write(record.ToBytes()) != BookRecord::kSize)
-            return Failure{QStringLiteral("write"), workName, work.errorString()};
-        ++k;
-    }
+    QByteArray out;
+    constexpr qsizetype kChunk = 512 * BookRecord::kSize;
+    out.reserve(kChunk + BookRecord::kSize);
+    std::optional<Failure> failed;
+    auto writeOut = [&] {
+        if (work.write(out) != out.size()) {
+            failed = Failure{QStringLiteral("write"), workName, work.errorString()};
+            return false;
+        }
+        out.clear();
+        return true;
+    };
+    const bool read = WalkRecords(
+        book, 1, last,
+        [&](int, QByteArrayView record) {
+            if (BookRecord::IntAt(record, BookRecord::kRecNoAt) == -1) return true;
+            const qsizetype at = out.size();
+            out.append(record);
+            BookRecord::SetIntAt(out.data() + at, BookRecord::kRecNoAt, static_cast<qint16>(k));
+            ++k;
+            return out.size() < kChunk || writeOut();
+        },
+        &error);
+    if (failed) return failed;
+    if (!read) return Failure{QStringLiteral("read"), bookName, error};
+    if (!out.isEmpty() && !writeOut()) return failed;
     if (!work.flush()) return Failure{QStringLiteral("write"), workName, work.errorString()};
     if (::fsync(work.handle()) != 0)
         return Failure{QStringLiteral("write"), workName,
@@ -127,10 +143,89 @@ bool ReadRecordBytes(QFile& file, int r, QByteArray& bytes, QString* error) {
     return true;
 }
 
-bool WriteRecord(QFile& file, int r, const BookRecord& record, QString* error) {
-    if (r < 1 || r > kMaxRecords) {
+bool ReadRecordBlock(QFile& file, int r, int count, QByteArray& block, QString* error) {
+    if (r < 1) {
+        SetError(error, QStringLiteral("there is no record %1").arg(r));
+        return false;
+    }
+    if (!file.seek(RecordOffset(r))) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    block.resize(qsizetype(count) * BookRecord::kSize);
+    const qint64 got = file.read(block.data(), block.size());
+    if (got < 0) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    block.truncate(got);
+    return true;
+}
+
+BookImage::BookImage() = default;
+BookImage::~BookImage() = default;
+BookImage::BookImage(BookImage&&) noexcept = default;
+BookImage& BookImage::operator=(BookImage&&) noexcept = default;
+
+bool BookImage::Read(QFile& file, QString* error) {
+    // Never more than a book can hold, whatever else the file has after it.
+    const qint64 size = std::min<qint64>(file.size(), RecordOffset(kMaxRecords + 1));
+    mapped_.reset();
+    bytes_.clear();
+    data_ = QByteArrayView();
+    // A mapping of its own, read-only: it outlives the book's handle, and
+    // nothing in the program shortens a book file while it is in use.
+    if (size > 0) {
+        auto own = std::make_unique<QFile>(file.fileName());
+        if (own->open(QIODevice::ReadOnly)) {
+            if (const uchar* map = own->map(0, size)) {
+                data_ = QByteArrayView(reinterpret_cast<const char*>(map), size);
+                mapped_ = std::move(own);
+                return true;
+            }
+        }
+    }
+    QByteArray bytes;
+    const int records = static_cast<int>((size + BookRecord::kSize - 1) / BookRecord::kSize);
+    if (!ReadRecordBlock(file, 1, records, bytes, error)) return false;
+    bytes_ = std::move(bytes);
+    data_ = QByteArrayView(bytes_);
+    return true;
+}
+
+QByteArrayView BookImage::Record(int r) const {
+    const qint64 at = RecordOffset(r);
+    if (at + BookRecord::kSize <= data_.size()) return data_.sliced(at, BookRecord::kSize);
+    padded_ = BookRecord::Padded(data_.sliced(std::min<qint64>(at, data_.size())));
+    return QByteArrayView(padded_);
+}
+
+void BookImage::Prefetch(int r) const {
+    const qint64 at = RecordOffset(r);
+    if (at < 0 || at + BookRecord::kSize > data_.size()) return;
+    for (int line = 0; line < BookRecord::kSize; line += 64)
+        __builtin_prefetch(data_.data() + at + line);
+}
+
+void BookImage::Put(int r, QByteArrayView record) {
+    if (mapped_) {
+        // Written to: from here on a copy of its own.
+        bytes_ = data_.toByteArray();
+        mapped_.reset();
+    }
+    const qint64 at = RecordOffset(r);
+    const qint64 end = at + record.size();
+    // A write past the end leaves a gap of zero bytes, as the file system does.
+    if (end > bytes_.size()) bytes_.resize(end, '\0');
+    std::copy_n(record.data(), record.size(), bytes_.data() + at);
+    data_ = QByteArrayView(bytes_);
+}
+
+bool WriteRecordBytes(QFile& file, int r, QByteArrayView records, QString* error) {
+    const qsizetype count = records.size() / BookRecord::kSize;
+    if (r < 1 || r + count - 1 > kMaxRecords) {
         SetError(error, QStringLiteral("record %1 is outside a book, which holds records 1 to %2")
-                            .arg(r)
+                            .arg(r < 1 ? r : r + count - 1)
                             .arg(kMaxRecords));
         return false;
     }
@@ -138,11 +233,17 @@ bool WriteRecord(QFile& file, int r, const BookRecord& record, QString* error) {
         SetError(error, file.errorString());
         return false;
     }
-    if (file.write(record.ToBytes()) != BookRecord::kSize || !file.flush()) {
+    const qint64 before = file.size();
+    if (file.write(records.data(), records.size()) != records.size() || !file.flush()) {
         SetError(error, file.errorString());
+        if (file.size() > before) file.resize(before);  // no record cut short at the end
         return false;
     }
     return true;
+}
+
+bool WriteRecord(QFile& file, int r, const BookRecord& record, QString* error) {
+    return WriteRecordBytes(file, r, record.ToBytes(), error);
 }
 
 BookFiles::BookFiles(AppContext& ctx) : ctx_(ctx) {}
@@ -205,6 +306,21 @@ bool BookFiles::ReadBytes(int r, QByteArray& bytes) {
     if (ctx_.book.handle && ReadRecordBytes(*ctx_.book.handle, r, bytes, &error)) return true;
     ReportFailure(QStringLiteral("read"), ctx_.book.BookFileName, error);
     return false;
+}
+
+bool BookFiles::ReadImage(BookImage& image) {
+    QString error = QStringLiteral("no book is open");
+    if (ctx_.book.handle && image.Read(*ctx_.book.handle, &error)) return true;
+    ReportReadFailure(error);
+    return false;
+}
+
+QFile* BookFiles::Handle() const {
+    return ctx_.book.handle.get();
+}
+
+void BookFiles::ReportReadFailure(const QString& reason) {
+    ReportFailure(QStringLiteral("read"), ctx_.book.BookFileName, reason);
 }
 
 bool BookFiles::Write(int r, const BookRecord& record) {

@@ -4,6 +4,7 @@
 // first two records are the settings records and names start at record 3.
 // Failures are reported to the user where they happen and the call answers
 // false.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <QFile>
@@ -31,6 +32,65 @@ bool ReadRecordBytes(QFile& file, int r, QByteArray& bytes, QString* error = nul
 // Writes record r; r = count + 1 extends the file. Refuses r > kMaxRecords.
 bool WriteRecord(QFile& file, int r, const BookRecord& record, QString* error = nullptr);
 
+// Writes whole records (a multiple of 744 bytes) from record r on. Refuses
+// records past kMaxRecords.
+bool WriteRecordBytes(QFile& file, int r, QByteArrayView records, QString* error = nullptr);
+// Reads `count` records from record r on into `block` (fewer bytes at the end
+// of the file). False (with the reason) on a read error.
+bool ReadRecordBlock(QFile& file, int r, int count, QByteArray& block, QString* error = nullptr);
+
+// Walks records first..last of a book file a block at a time: visit(r, bytes)
+// gets each record's 744 bytes as ReadRecord reads them (a short or missing
+// record padded) and answers false to stop. False on a read error.
+template <typename Visit>
+bool WalkRecords(QFile& file, int first, int last, Visit visit, QString* error = nullptr) {
+    constexpr int kBlockRecords = 512;  // 372 KB: stays in the cache while it is used
+    QByteArray block;
+    for (int r = first; r <= last; r += kBlockRecords) {
+        const int count = std::min(kBlockRecords, last - r + 1);
+        if (!ReadRecordBlock(file, r, count, block, error)) return false;
+        for (int i = 0; i < count; ++i) {
+            const qsizetype at = qsizetype(i) * BookRecord::kSize;
+            bool more = true;
+            if (at + BookRecord::kSize <= block.size()) {
+                more = visit(r + i, QByteArrayView(block).sliced(at, BookRecord::kSize));
+            } else {
+                const QByteArray padded =
+                    BookRecord::Padded(QByteArrayView(block).sliced(std::min(at, block.size())));
+                more = visit(r + i, QByteArrayView(padded));
+            }
+            if (!more) return true;
+        }
+    }
+    return true;
+}
+
+// A whole book file in memory for operations that visit its records out of
+// file order: the file mapped read-only where it can be (no copy), or read
+// into memory at once.
+class BookImage {
+public:
+    BookImage();
+    ~BookImage();
+    BookImage(BookImage&&) noexcept;
+    BookImage& operator=(BookImage&&) noexcept;
+
+    bool Read(QFile& file, QString* error = nullptr);
+    // Record r (1-based) as ReadRecord would read it now.
+    QByteArrayView Record(int r) const;
+    // Asks the processor to fetch record r ahead of its use: records taken
+    // in sorted order are scattered over the file.
+    void Prefetch(int r) const;
+    // Keeps the image equal to the file after `record` was written at r.
+    void Put(int r, QByteArrayView record);
+
+private:
+    std::unique_ptr<QFile> mapped_;  // open while the mapping lives
+    QByteArrayView data_;            // the mapping, or bytes_
+    QByteArray bytes_;
+    mutable QByteArray padded_;
+};
+
 // A second book opened beside the shared one (for transfers). The caller owns it.
 struct BookFileHandle {
     std::unique_ptr<QFile> file;
@@ -55,6 +115,19 @@ public:
     bool Read(int r, BookRecord& record);
     bool ReadBytes(int r, QByteArray& bytes);
     bool Write(int r, const BookRecord& record);
+    // Records first..last of the open book through WalkRecords, and the whole
+    // open book into an image; a failure is reported.
+    template <typename Visit>
+    bool Walk(int first, int last, Visit visit) {
+        QString error = QStringLiteral("no book is open");
+        QFile* file = Handle();
+        if (file && WalkRecords(*file, first, last, visit, &error)) return true;
+        ReportReadFailure(error);
+        return false;
+    }
+    bool ReadImage(BookImage& image);
+    // The report of a record that could not be read: "Unable to read ...".
+    void ReportReadFailure(const QString& reason);
 
     // The slot for a new entry of the open book; nothing (after telling the
     // user) when the book already holds kMaxRecords records.
@@ -68,6 +141,7 @@ public:
     void EnableBookCommands(int book);
 
 private:
+    QFile* Handle() const;  // of the open book; null when none is open
     void ReportFailure(const QString& what, const QString& fileName, const QString& reason);
 
     AppContext& ctx_;

@@ -210,17 +210,31 @@ std::optional<BookImport::Failure> BookImport::ImportIntoWorkFile(int book,
         return fileError(QStringLiteral("create"), workName, work.errorString());
 
     int written = 0;
+    // Records go out in order, so the k-th record written is record k; they
+    // are written a block at a time.
+    constexpr qsizetype kBlock = 512 * BookRecord::kSize;
+    QByteArray block;
+    block.reserve(kBlock);
+    auto writeBlock = [&](QString* error) {
+        if (block.isEmpty()) return true;
+        if (work.write(block) == block.size()) {
+            written += static_cast<int>(block.size() / BookRecord::kSize);
+            block.resize(0);
+            return true;
+        }
+        *error = QStringLiteral("Unable to write ") + workName + QStringLiteral(": ") +
+                 work.errorString();
+        return false;
+    };
     std::optional<Failure> failure =
         ImportLines(lines, mask, 1, fileName, [&](int, const BookRecord& record, QString* error) {
-            // Records go out in order, so the k-th write is record k.
-            if (work.write(record.ToBytes()) == BookRecord::kSize) {
-                ++written;
-                return true;
-            }
-            *error = QStringLiteral("Unable to write ") + workName + QStringLiteral(": ") +
-                     work.errorString();
-            return false;
+            block += record.ToBytes();
+            return block.size() < kBlock || writeBlock(error);
         });
+    if (!failure) {
+        QString error;
+        if (!writeBlock(&error)) failure = Failure{error, true};
+    }
     if (!failure && written > 0) {
         if (!work.flush())
             failure = fileError(QStringLiteral("write"), workName, work.errorString());

@@ -9,36 +9,12 @@ namespace {
 
 using R = BookRecord;
 
-// Byte offsets of the fields, each following the one before without padding.
-constexpr int kNameAt = 0;
-constexpr int kSpare1At = kNameAt + R::kNameWidth;
-constexpr int kCompanyAt = kSpare1At + R::kSpare1Width;
-constexpr int kAddr1At = kCompanyAt + R::kCompanyWidth;
-constexpr int kCityAt = kAddr1At + R::kAddr1Width;
-constexpr int kSpare2At = kCityAt + R::kCityWidth;
-constexpr int kZipAt = kSpare2At + R::kSpare2Width;
-constexpr int kSpare3At = kZipAt + R::kZipWidth;
-constexpr int kCountryAt = kSpare3At + R::kSpare3Width;
-constexpr int kSpare4At = kCountryAt + R::kCountryWidth;
-constexpr int kSpecialAt = kSpare4At + R::kSpare4Width;
-constexpr int kRemarksAt = kSpecialAt + R::kSpecialWidth;
-constexpr int kStateAt = kRemarksAt + R::kRemarksWidth;
-constexpr int kLogCallsAt = kStateAt + R::kStateWidth;
-constexpr int kIntWidth = 2;
-constexpr int kAskJobCodeAt = kLogCallsAt + kIntWidth;
-constexpr int kRecNoAt = kAskJobCodeAt + kIntWidth;
-constexpr int kSpare5At = kRecNoAt + kIntWidth;
-constexpr int kSpare6At = kSpare5At + kIntWidth;
-constexpr int kOldEnd = kSpare6At + kIntWidth;
-constexpr int kPhoneNumberAt = kOldEnd;
-constexpr int kPhoneLabelAt = kPhoneNumberAt + 6 * R::kPhoneNumberWidth;
-constexpr int kBbsUserIdAt = kPhoneLabelAt + 6 * R::kPhoneLabelWidth;
-constexpr int kBbsNameAt = kBbsUserIdAt + 4 * R::kBbsUserIdWidth;
-constexpr int kAddr2At = kBbsNameAt + 4 * R::kBbsNameWidth;
-constexpr int kEnd = kAddr2At + R::kAddr2Width;
+constexpr int kOldEnd = R::kSpare6At + R::kIntWidth;
+constexpr int kEnd = R::kAddr2At + R::kAddr2Width;
 
-static_assert(kStateAt == 279 && kLogCallsAt == 299 && kRecNoAt == 303);
-static_assert(kPhoneLabelAt == 459 && kBbsUserIdAt == 531 && kBbsNameAt == 671 && kAddr2At == 719);
+static_assert(R::kStateAt == 279 && R::kLogCallsAt == 299 && R::kRecNoAt == 303);
+static_assert(R::kPhoneLabelAt == 459 && R::kBbsUserIdAt == 531 && R::kBbsNameAt == 671 &&
+              R::kAddr2At == 719);
 static_assert(kOldEnd == R::kOldSize, "the old record ends after Spare6");
 static_assert(kEnd == R::kSize, "the fields fill the record exactly");
 
@@ -47,33 +23,33 @@ static_assert(kEnd == R::kSize, "the fields fill the record exactly");
 // table of offsets. Works on a const record too.
 template <typename Record, typename Text, typename Integer>
 void VisitFields(Record& r, Text text, Integer integer) {
-    text(kNameAt, R::kNameWidth, r.Name);
-    text(kSpare1At, R::kSpare1Width, r.Spare1);
-    text(kCompanyAt, R::kCompanyWidth, r.Company);
-    text(kAddr1At, R::kAddr1Width, r.Addr1);
-    text(kCityAt, R::kCityWidth, r.City);
-    text(kSpare2At, R::kSpare2Width, r.Spare2);
-    text(kZipAt, R::kZipWidth, r.Zip);
-    text(kSpare3At, R::kSpare3Width, r.Spare3);
-    text(kCountryAt, R::kCountryWidth, r.Country);
-    text(kSpare4At, R::kSpare4Width, r.Spare4);
-    text(kSpecialAt, R::kSpecialWidth, r.Special);
-    text(kRemarksAt, R::kRemarksWidth, r.Remarks);
-    text(kStateAt, R::kStateWidth, r.State);
-    integer(kLogCallsAt, r.LogCalls);
-    integer(kAskJobCodeAt, r.AskJobCode);
-    integer(kRecNoAt, r.RecNo);
-    integer(kSpare5At, r.Spare5);
-    integer(kSpare6At, r.Spare6);
+    text(R::kNameAt, R::kNameWidth, r.Name);
+    text(R::kSpare1At, R::kSpare1Width, r.Spare1);
+    text(R::kCompanyAt, R::kCompanyWidth, r.Company);
+    text(R::kAddr1At, R::kAddr1Width, r.Addr1);
+    text(R::kCityAt, R::kCityWidth, r.City);
+    text(R::kSpare2At, R::kSpare2Width, r.Spare2);
+    text(R::kZipAt, R::kZipWidth, r.Zip);
+    text(R::kSpare3At, R::kSpare3Width, r.Spare3);
+    text(R::kCountryAt, R::kCountryWidth, r.Country);
+    text(R::kSpare4At, R::kSpare4Width, r.Spare4);
+    text(R::kSpecialAt, R::kSpecialWidth, r.Special);
+    text(R::kRemarksAt, R::kRemarksWidth, r.Remarks);
+    text(R::kStateAt, R::kStateWidth, r.State);
+    integer(R::kLogCallsAt, r.LogCalls);
+    integer(R::kAskJobCodeAt, r.AskJobCode);
+    integer(R::kRecNoAt, r.RecNo);
+    integer(R::kSpare5At, r.Spare5);
+    integer(R::kSpare6At, r.Spare6);
     for (int i = 0; i < 6; ++i)
-        text(kPhoneNumberAt + i * R::kPhoneNumberWidth, R::kPhoneNumberWidth, r.PhoneNumber[i]);
+        text(R::kPhoneNumberAt + i * R::kPhoneNumberWidth, R::kPhoneNumberWidth, r.PhoneNumber[i]);
     for (int i = 0; i < 6; ++i)
-        text(kPhoneLabelAt + i * R::kPhoneLabelWidth, R::kPhoneLabelWidth, r.PhoneLabel[i]);
+        text(R::kPhoneLabelAt + i * R::kPhoneLabelWidth, R::kPhoneLabelWidth, r.PhoneLabel[i]);
     for (int i = 0; i < 4; ++i)
-        text(kBbsUserIdAt + i * R::kBbsUserIdWidth, R::kBbsUserIdWidth, r.BbsUserId[i]);
+        text(R::kBbsUserIdAt + i * R::kBbsUserIdWidth, R::kBbsUserIdWidth, r.BbsUserId[i]);
     for (int i = 0; i < 4; ++i)
-        text(kBbsNameAt + i * R::kBbsNameWidth, R::kBbsNameWidth, r.BbsName[i]);
-    text(kAddr2At, R::kAddr2Width, r.Addr2);
+        text(R::kBbsNameAt + i * R::kBbsNameWidth, R::kBbsNameWidth, r.BbsName[i]);
+    text(R::kAddr2At, R::kAddr2Width, r.Addr2);
 }
 
 }  // namespace
@@ -99,10 +75,10 @@ BookRecord BookRecord::FromBytes(QByteArrayView bytes) {
 void BookRecord::NameAndRecNo(QByteArrayView bytes, QString* name, qint16* recNo) {
     const qsizetype size = std::min<qsizetype>(bytes.size(), kSize);
     auto byteAt = [&](qsizetype at) { return at < size ? static_cast<quint8>(bytes[at]) : 0; };
-    const qsizetype have = std::clamp<qsizetype>(size - kNameAt, 0, kNameWidth);
-    *name = have > 0 ? Ansi::Decode(bytes.sliced(kNameAt, have)) : QString();
+    const qsizetype have = std::clamp<qsizetype>(size - R::kNameAt, 0, kNameWidth);
+    *name = have > 0 ? Ansi::Decode(bytes.sliced(R::kNameAt, have)) : QString();
     if (have < kNameWidth) name->append(QString(kNameWidth - have, u' '));
-    *recNo = static_cast<qint16>(byteAt(kRecNoAt) | byteAt(kRecNoAt + 1) << 8);
+    *recNo = static_cast<qint16>(byteAt(R::kRecNoAt) | byteAt(R::kRecNoAt + 1) << 8);
 }
 
 BookRecord BookRecord::FromOldBytes(QByteArrayView bytes) {
@@ -112,9 +88,25 @@ BookRecord BookRecord::FromOldBytes(QByteArrayView bytes) {
 QByteArray BookRecord::ToBytes() const {
     QByteArray out(kSize, ' ');
     char* data = out.data();
+    // Each character (a surrogate pair counts as one) becomes one byte, so the
+    // field is encoded straight into its place, without a string of its own.
     auto text = [&](int at, int width, const QString& field) {
-        const QByteArray bytes = Ansi::Encode(field);
-        std::copy_n(bytes.constData(), std::min<qsizetype>(bytes.size(), width), data + at);
+        char* out = data + at;
+        const QChar* chars = field.constData();
+        const qsizetype size = field.size();
+        int n = 0;
+        for (qsizetype i = 0; i < size && n < width; ++i) {
+            const char16_t c = chars[i].unicode();
+            if (c < 0x80) {
+                out[n++] = static_cast<char>(c);
+                continue;
+            }
+            const qsizetype length =
+                QChar::isHighSurrogate(c) && i + 1 < size && chars[i + 1].isLowSurrogate() ? 2 : 1;
+            const QByteArray encoded = Ansi::Encode(QStringView(chars + i, length));
+            out[n++] = encoded.isEmpty() ? '?' : encoded.at(0);
+            i += length - 1;
+        }
     };
     auto integer = [&](int at, qint16 field) { qToLittleEndian<qint16>(field, data + at); };
     VisitFields(*this, text, integer);
@@ -123,4 +115,41 @@ QByteArray BookRecord::ToBytes() const {
 
 QByteArray BookRecord::ToOldBytes() const {
     return ToBytes().first(kOldSize);
+}
+
+QByteArray BookRecord::Padded(QByteArrayView bytes) {
+    static const QByteArray blank = BookRecord().ToBytes();
+    if (bytes.size() >= kSize) return bytes.first(kSize).toByteArray();
+    // The blank record has zeros in its integers, so a 16-bit field cut in
+    // half reads its missing high byte as zero, as FromBytes does.
+    QByteArray out = blank;
+    std::copy_n(bytes.data(), bytes.size(), out.data());
+    return out;
+}
+
+QByteArrayView BookRecord::Trimmed(QByteArrayView bytes) {
+    // The bytes whose character QString::trimmed() removes, taken from the
+    // codec itself so that both trim alike.
+    static const std::array<bool, 256> blank = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            t[b] = Ansi::Decode(QByteArrayView(&byte, 1)).at(0).isSpace();
+        }
+        return t;
+    }();
+    const char* begin = bytes.data();
+    const char* end = begin + bytes.size();
+    while (begin < end && blank[static_cast<unsigned char>(*begin)]) ++begin;
+    while (end > begin && blank[static_cast<unsigned char>(end[-1])]) --end;
+    return QByteArrayView(begin, end - begin);
+}
+
+qint16 BookRecord::IntAt(QByteArrayView record, int at) {
+    return static_cast<qint16>(static_cast<quint8>(record[at]) |
+                               static_cast<quint8>(record[at + 1]) << 8);
+}
+
+void BookRecord::SetIntAt(char* record, int at, qint16 value) {
+    qToLittleEndian<qint16>(value, record + at);
 }

@@ -18,6 +18,33 @@ struct BookRecord {
                          kPhoneNumberWidth = 25, kPhoneLabelWidth = 12, kBbsUserIdWidth = 35,
                          kBbsNameWidth = 12, kAddr2Width = 25;
 
+    // Byte offsets of the fields, each following the one before without
+    // padding; whole-book walks read single fields straight from the bytes.
+    static constexpr int kNameAt = 0;
+    static constexpr int kSpare1At = kNameAt + kNameWidth;
+    static constexpr int kCompanyAt = kSpare1At + kSpare1Width;
+    static constexpr int kAddr1At = kCompanyAt + kCompanyWidth;
+    static constexpr int kCityAt = kAddr1At + kAddr1Width;
+    static constexpr int kSpare2At = kCityAt + kCityWidth;
+    static constexpr int kZipAt = kSpare2At + kSpare2Width;
+    static constexpr int kSpare3At = kZipAt + kZipWidth;
+    static constexpr int kCountryAt = kSpare3At + kSpare3Width;
+    static constexpr int kSpare4At = kCountryAt + kCountryWidth;
+    static constexpr int kSpecialAt = kSpare4At + kSpare4Width;
+    static constexpr int kRemarksAt = kSpecialAt + kSpecialWidth;
+    static constexpr int kStateAt = kRemarksAt + kRemarksWidth;
+    static constexpr int kIntWidth = 2;
+    static constexpr int kLogCallsAt = kStateAt + kStateWidth;
+    static constexpr int kAskJobCodeAt = kLogCallsAt + kIntWidth;
+    static constexpr int kRecNoAt = kAskJobCodeAt + kIntWidth;
+    static constexpr int kSpare5At = kRecNoAt + kIntWidth;
+    static constexpr int kSpare6At = kSpare5At + kIntWidth;
+    static constexpr int kPhoneNumberAt = kSpare6At + kIntWidth;  // six of them
+    static constexpr int kPhoneLabelAt = kPhoneNumberAt + 6 * kPhoneNumberWidth;
+    static constexpr int kBbsUserIdAt = kPhoneLabelAt + 6 * kPhoneLabelWidth;  // four
+    static constexpr int kBbsNameAt = kBbsUserIdAt + 4 * kBbsUserIdWidth;
+    static constexpr int kAddr2At = kBbsNameAt + 4 * kBbsNameWidth;
+
     QString Name, Spare1, Company, Addr1, City, Spare2, Zip, Spare3, Country, Spare4, Special,
         Remarks, State;
     qint16 LogCalls = 0, AskJobCode = 0, RecNo = 0, Spare5 = 0, Spare6 = 0;
@@ -34,6 +61,15 @@ struct BookRecord {
     // The Name and RecNo of a record as FromBytes reads them, without the
     // other fields: a name list of a full book needs only these.
     static void NameAndRecNo(QByteArrayView bytes, QString* name, qint16* recNo);
+    // The 744 bytes of `bytes` as FromBytes reads them: a short record gets
+    // blanks in its text fields and zeros in its integers.
+    static QByteArray Padded(QByteArrayView bytes);
+    // Stored bytes without what QString::trimmed() would remove from their
+    // decoded text, at both ends.
+    static QByteArrayView Trimmed(QByteArrayView bytes);
+    // A 16-bit field of a full record's bytes, and writing one.
+    static qint16 IntAt(QByteArrayView record, int at);
+    static void SetIntAt(char* record, int at, qint16 value);
     // The 744 bytes; longer values keep their first `width` characters.
     QByteArray ToBytes() const;
     // The first 309 bytes of ToBytes(): the old record.

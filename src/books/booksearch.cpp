@@ -1,6 +1,8 @@
 #include "books/booksearch.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "app/appcontext.h"
 #include "app/constants.h"
@@ -8,6 +10,7 @@
 #include "books/bookfiles.h"
 #include "books/nameselection.h"
 #include "books/selectedentry.h"
+#include "platform/codec.h"
 #include "platform/files.h"
 
 namespace {
@@ -21,7 +24,71 @@ bool IsThere(const QString& value) {
     return !value.isEmpty() && value.at(0) != QChar(0);
 }
 
+// Where each of the thirty values lies in the record, in ValuesOf order.
+struct FieldPlace {
+    int at, width;
+};
+constexpr std::array<FieldPlace, kSearchFieldCount> kPlaces = [] {
+    using R = BookRecord;
+    std::array<FieldPlace, kSearchFieldCount> p{};
+    size_t i = 0;
+    for (FieldPlace f : {FieldPlace{R::kNameAt, R::kNameWidth}, {R::kCompanyAt, R::kCompanyWidth},
+                         {R::kAddr1At, R::kAddr1Width}, {R::kAddr2At, R::kAddr2Width},
+                         {R::kCityAt, R::kCityWidth}, {R::kStateAt, R::kStateWidth},
+                         {R::kZipAt, R::kZipWidth}, {R::kCountryAt, R::kCountryWidth},
+                         {R::kSpecialAt, R::kSpecialWidth}, {R::kRemarksAt, R::kRemarksWidth}})
+        p[i++] = f;
+    for (int k = 0; k < 6; ++k)
+        p[i++] = {R::kPhoneNumberAt + k * R::kPhoneNumberWidth, R::kPhoneNumberWidth};
+    for (int k = 0; k < 6; ++k)
+        p[i++] = {R::kPhoneLabelAt + k * R::kPhoneLabelWidth, R::kPhoneLabelWidth};
+    for (int k = 0; k < 4; ++k)
+        p[i++] = {R::kBbsUserIdAt + k * R::kBbsUserIdWidth, R::kBbsUserIdWidth};
+    for (int k = 0; k < 4; ++k) p[i++] = {R::kBbsNameAt + k * R::kBbsNameWidth, R::kBbsNameWidth};
+    return p;
+}();
+
+std::string_view Trimmed(QByteArrayView field) {
+    const QByteArrayView value = BookRecord::Trimmed(field);
+    return std::string_view(value.data(), static_cast<size_t>(value.size()));
+}
+
 }  // namespace
+
+RecordMatcher::RecordMatcher(const SearchFields& patterns) {
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        const QString& pattern = patterns[i];
+        if (pattern.isEmpty()) continue;
+        Test test;
+        test.at = kPlaces[i].at;
+        test.width = kPlaces[i].width;
+        test.bytes = Ansi::Encode(pattern);
+        // Every byte decodes to its own character, so the pattern occurs in
+        // the value exactly when its bytes occur in the stored bytes, unless
+        // it holds a character that no byte stands for (Encode made it "?").
+        test.occurs = Ansi::Decode(test.bytes) == pattern;
+        if (pattern.startsWith(QLatin1String("~*")))
+            test.otherwise = Otherwise::IfThere;
+        else if (pattern.startsWith(QLatin1String("~=")))
+            test.otherwise = Otherwise::IfNotThere;
+        tests_.push_back(std::move(test));
+    }
+}
+
+bool RecordMatcher::Matches(QByteArrayView record) const {
+    for (const Test& test : tests_) {
+        const std::string_view value = Trimmed(record.sliced(test.at, test.width));
+        if (test.occurs &&
+            value.find(std::string_view(test.bytes.constData(), test.bytes.size())) !=
+                std::string_view::npos)
+            continue;
+        const bool there = !value.empty() && value.front() != '\0';
+        if (test.otherwise == Otherwise::IfThere && there) continue;
+        if (test.otherwise == Otherwise::IfNotThere && !there) continue;
+        return false;
+    }
+    return true;
+}
 
 BookSearch::BookSearch(AppContext& ctx, NameSelection& names, InputDataEditor& form)
     : ctx_(ctx), names_(names), form_(form) {}
@@ -125,14 +192,19 @@ void BookSearch::SearchBooks(int book) {
     QStringList matches;
     {
         BusyCursor busy(ctx_.prompter);
-        BookRecord record;
-        for (int r = first; r < first + n; ++r) {
-            if (!files.Read(r, record)) return;
-            if (!Matches(*patterns, ValuesOf(record))) continue;
-            const QString name = record.Name.trimmed();
-            matches.append(name);
-            index.Add(name, record.RecNo);
-        }
+        // Only the fields with a pattern are looked at, and only a match is decoded.
+        const RecordMatcher matcher(*patterns);
+        QString name;
+        qint16 recNo = 0;
+        const bool read = files.Walk(first, first + n - 1, [&](int, QByteArrayView bytes) {
+            if (!matcher.Matches(bytes)) return true;
+            BookRecord::NameAndRecNo(bytes, &name, &recNo);
+            const QString trimmed = name.trimmed();
+            matches.append(trimmed);
+            index.Add(trimmed, recNo);
+            return true;
+        });
+        if (!read) return;
     }
     if (matches.isEmpty()) {
         files.CloseBook();

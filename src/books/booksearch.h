@@ -3,7 +3,9 @@
 // entry of a book that matches all of them, and the matches transferred into
 // book 4 — after book 4's own data has been added to or put aside in the
 // saved-book area.
+#include <QByteArray>
 #include <functional>
+#include <vector>
 
 #include "books/inputdataeditor.h"
 
@@ -22,6 +24,26 @@ struct BookTransferHooks {
     std::function<void(int target, int first, int n)> transferSelected;
 
     bool Complete() const { return saveBook && restoreBook && transferSelected; }
+};
+
+// The patterns matched on a record's stored bytes without decoding it: the
+// answers of BookSearch::Matches(patterns, ValuesOf(record)), looking only at
+// the fields that have a pattern.
+class RecordMatcher {
+public:
+    explicit RecordMatcher(const SearchFields& patterns);
+    // `record` holds the full 744 bytes.
+    bool Matches(QByteArrayView record) const;
+
+private:
+    enum class Otherwise { Fails, IfThere, IfNotThere };
+    struct Test {
+        int at = 0, width = 0;
+        QByteArray bytes;    // the pattern in Windows-1252
+        bool occurs = true;  // false: no stored byte stands for some character of it
+        Otherwise otherwise = Otherwise::Fails;
+    };
+    std::vector<Test> tests_;
 };
 
 class BookSearch {

@@ -132,16 +132,44 @@ TransferResult BookTransfer::TransferSelected(int target, int first, int n) {
                         .arg(kMaxRecords));
     }
 
+    // The source is read once; records go across as they are stored, only
+    // RecNo set. New records are written a block at a time, and always before
+    // a question, so that what was processed is in the file when it stops.
+    BookImage source;
+    if (!picks.empty() && !files.ReadImage(source)) {
+        busy.reset();
+        return fail(QString());
+    }
+    // Onto itself the source must show what has been written so far.
+    const bool sameFile = ctx_.book.OpenBookNo == target;
+    constexpr qsizetype kBlock = kBlockRecords * BookRecord::kSize;
+    QByteArray pending;  // new records from record pendingFrom on
+    int pendingFrom = slot;
+    auto writePending = [&] {
+        if (pending.isEmpty()) return true;
+        if (!WriteRecordBytes(out, pendingFrom, pending, &error)) return false;
+        pendingFrom += static_cast<int>(pending.size() / BookRecord::kSize);
+        pending.clear();
+        wrote = true;
+        return true;
+    };
+    auto writeFailed = [&] {
+        busy.reset();
+        return fail(QStringLiteral("Unable to write ") + targetName + QStringLiteral(": ") + error);
+    };
+
     int handled = 0;
-    BookRecord record;
+    QByteArray record;
     for (const Pick& pick : picks) {
-        if (!files.Read(pick.recNo, record)) {
+        if (pick.recNo < 1) {
+            files.ReportReadFailure(QStringLiteral("there is no record %1").arg(pick.recNo));
             busy.reset();
             return fail(QString());
         }
         int at = 0;
         const auto found = existing.constFind(pick.name);
         if (found != existing.constEnd()) {
+            if (!writePending()) return writeFailed();
             busy.reset();
             const Answer answer =
                 ctx_.prompter.Ask(DuplicateQuestion(pick.name, target), Buttons::YesNoCancel,
@@ -163,15 +191,19 @@ TransferResult BookTransfer::TransferSelected(int target, int first, int n) {
         } else {
             at = slot++;
         }
-        record.RecNo = static_cast<qint16>(at);
-        if (!WriteRecord(out, at, record, &error)) {
-            busy.reset();
-            return fail(QStringLiteral("Unable to write ") + targetName + QStringLiteral(": ") +
-                        error);
+        record = source.Record(pick.recNo).toByteArray();
+        BookRecord::SetIntAt(record.data(), BookRecord::kRecNoAt, static_cast<qint16>(at));
+        if (sameFile) source.Put(at, record);
+        if (at >= pendingFrom) {
+            pending.append(record);
+            if (pending.size() >= kBlock && !writePending()) return writeFailed();
+        } else {
+            if (!WriteRecordBytes(out, at, record, &error)) return writeFailed();
+            wrote = true;
         }
-        wrote = true;
         ++handled;
     }
+    if (!writePending()) return writeFailed();
     busy.reset();
     out.close();
     return TransferResult::Done;

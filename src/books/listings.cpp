@@ -1,5 +1,8 @@
 #include "books/listings.h"
 
+#include <QSaveFile>
+#include <algorithm>
+#include <array>
 #include <bit>
 
 #include "app/appcontext.h"
@@ -70,18 +73,233 @@ std::vector<FieldText> SelectedFields(const BookRecord& r, quint32 mask) {
     return fields;
 }
 
-void AppendHeader(QStringList& lines, int book) {
+template <typename Sink>
+void AppendHeader(Sink& sink, int book) {
     const QString title = QStringLiteral("Address Book ") + QString::number(book);
-    lines << QString() << QString() << QString();
-    lines << QString((kTitleColumns - title.size()) / 2, u' ') + title;
-    lines << QString() << QString();
+    sink(QString());
+    sink(QString());
+    sink(QString());
+    sink(QString((kTitleColumns - title.size()) / 2, u' ') + title);
+    sink(QString());
+    sink(QString());
 }
 
-QByteArray TextFileBytes(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines) text += line + CRLF;
-    return Ansi::Encode(text);
-}
+// The page file's layout, a record at a time: the header, each record's
+// lines indented, and a rule, a form feed and the header again after every
+// page's worth of records.
+template <typename Sink>
+class PageLayout {
+public:
+    PageLayout(int fieldLines, int book, Sink& sink)
+        : perPage_(RecordsPerPage(fieldLines)), book_(book), sink_(sink) {
+        AppendHeader(sink_, book_);
+    }
+    // Before the lines of each record (which the caller writes, indented):
+    // the page break when the page is full.
+    void BeginRecord() {
+        if (records_ > 0 && records_ % perPage_ == 0) {
+            sink_(kIndent + kSeparator);
+            sink_(QStringLiteral("\f"));
+            AppendHeader(sink_, book_);
+        }
+        ++records_;
+    }
+    void End() { sink_(kIndent + kSeparator); }
+
+private:
+    int perPage_, book_;
+    Sink& sink_;
+    int records_ = 0;
+};
+
+// A text file written line by line (CR LF after each, Windows-1252) through a
+// temporary file that replaces the old one only once it is complete.
+class TextFileWriter {
+public:
+    explicit TextFileWriter(const QString& name) : file_(ResolveFile(name)) {
+        // Unbuffered, so a write cut short (disk full) shows in the count
+        // written; the buffer here makes the writes large.
+        ok_ = file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        if (!ok_) error_ = file_.errorString();
+        buffer_.reserve(kChunk + 4096);
+    }
+    void operator()(const QString& line) { Line(Ansi::Encode(line)); }
+    // A line already in Windows-1252, after `prefix`.
+    void Line(QByteArrayView line, QByteArrayView prefix = {}) {
+        if (!ok_) return;
+        const qsizetype at = buffer_.size();
+        buffer_.resize(at + prefix.size() + line.size() + 2);
+        char* out = buffer_.data() + at;
+        out = std::copy_n(prefix.data(), prefix.size(), out);
+        out = std::copy_n(line.data(), line.size(), out);
+        out[0] = '\r';
+        out[1] = '\n';
+        if (buffer_.size() >= kChunk) WriteOut();
+    }
+    // True when the whole file is in place; otherwise the old file stays.
+    bool Commit(QString* error) {
+        if (ok_) WriteOut();
+        if (ok_ && !file_.commit()) {
+            ok_ = false;
+            error_ = file_.errorString();
+        }
+        if (!ok_) {
+            file_.cancelWriting();
+            *error = error_;
+        }
+        return ok_;
+    }
+
+private:
+    static constexpr qsizetype kChunk = 256 * 1024;
+    void WriteOut() {
+        if (file_.write(buffer_) != buffer_.size()) {
+            ok_ = false;
+            error_ = file_.errorString();
+        }
+        buffer_.resize(0);
+    }
+
+    QSaveFile file_;
+    QByteArray buffer_;
+    bool ok_ = false;
+    QString error_;
+};
+
+// The listing's lines made from a record's stored bytes: byte for byte what
+// Ansi::Encode makes of BlockLines and OneLine. Fields are stored in
+// Windows-1252 at their full width, so a padded value is its stored bytes and
+// only the trimmed ones are cut. One object serves a whole listing.
+class StoredLines {
+public:
+    void Read(QByteArrayView record, quint32 mask) {
+        using R = BookRecord;
+        using namespace ListField;
+        size_ = 0;
+        count_ = 0;
+        auto raw = [&](int at, int width) { return record.sliced(at, width); };
+        auto trimmed = [&](int at, int width) { return R::Trimmed(raw(at, width)); };
+        auto plain = [&](quint32 bit, int at, int width) {
+            if (!(mask & bit)) return;
+            Begin();
+            Put(raw(at, width));
+            Line();
+            Put(trimmed(at, width));
+            End();
+        };
+        auto pair = [&](int at, int width, int at2, int width2) {
+            Begin();
+            Put(raw(at, width));
+            Put(" ");
+            Put(raw(at2, width2));
+            Line();
+            Put(trimmed(at, width));
+            Put("  ");
+            Put(trimmed(at2, width2));
+            End();
+        };
+        if (mask & kName) {
+            Begin();
+            const QByteArrayView name = raw(R::kNameAt, R::kNameWidth);
+            Put(name);
+            Line();
+            // "Smith, Anna" -> "Anna Smith", as DisplayName.
+            const char* comma = std::find(name.begin(), name.end(), ',');
+            if (comma == name.end()) {
+                Put(name);
+            } else {
+                const qsizetype at = comma - name.begin();
+                Put(R::Trimmed(name.sliced(at + 1)));
+                Put(" ");
+                Put(R::Trimmed(name.first(at)));
+            }
+            End();
+        }
+        plain(kCompany, R::kCompanyAt, R::kCompanyWidth);
+        plain(kAddr1, R::kAddr1At, R::kAddr1Width);
+        plain(kAddr2, R::kAddr2At, R::kAddr2Width);
+        if (mask & kCityLine) {
+            Begin();
+            const qsizetype head = size_;
+            Put(trimmed(R::kCityAt, R::kCityWidth));
+            Put(" ");
+            Put(trimmed(R::kStateAt, R::kStateWidth));
+            Put(" ");
+            const qsizetype headSize = size_ - head;
+            Put(raw(R::kZipAt, R::kZipWidth));
+            Line();
+            Put(QByteArrayView(buffer_.data() + head, headSize));
+            Put(trimmed(R::kZipAt, R::kZipWidth));
+            End();
+        }
+        plain(kCountry, R::kCountryAt, R::kCountryWidth);
+        for (int k = 0; k < 6; ++k) {
+            if (mask & (kPhone0 << k))
+                pair(R::kPhoneNumberAt + k * R::kPhoneNumberWidth, R::kPhoneNumberWidth,
+                     R::kPhoneLabelAt + k * R::kPhoneLabelWidth, R::kPhoneLabelWidth);
+        }
+        for (int k = 0; k < 4; ++k) {
+            if (mask & (kBbs0 << k))
+                pair(R::kBbsUserIdAt + k * R::kBbsUserIdWidth, R::kBbsUserIdWidth,
+                     R::kBbsNameAt + k * R::kBbsNameWidth, R::kBbsNameWidth);
+        }
+        plain(kSpecial, R::kSpecialAt, R::kSpecialWidth);
+        plain(kRemarks, R::kRemarksAt, R::kRemarksWidth);
+    }
+
+    // visit(line) for each line of the block layout, the separator first.
+    template <typename Visit>
+    void Block(bool everyField, Visit visit) const {
+        visit(QByteArrayView(kSeparatorBytes));
+        for (int i = 0; i < count_; ++i) {
+            const QByteArrayView block = View(fields_[i].block);
+            if (everyField || !BookRecord::Trimmed(block).isEmpty()) visit(block);
+        }
+    }
+    // The one-line layout: the trimmed values between tabs.
+    void OneLine(QByteArray& out) const {
+        for (int i = 0; i < count_; ++i) {
+            if (i > 0) out += '\t';
+            out += View(fields_[i].line);
+        }
+    }
+
+private:
+    struct Span {
+        qsizetype at = 0, size = 0;
+    };
+    struct Field {
+        Span block, line;
+    };
+    static inline const QByteArray kSeparatorBytes = QByteArray(44, '_');
+
+    void Begin() { fields_[count_].block.at = size_; }
+    void Line() {
+        Field& f = fields_[count_];
+        f.block.size = size_ - f.block.at;
+        f.line.at = size_;
+    }
+    // The line is trimmed as a whole, as the layouts trim it.
+    void End() {
+        Field& f = fields_[count_];
+        const QByteArrayView line(buffer_.data() + f.line.at, size_ - f.line.at);
+        const QByteArrayView kept = BookRecord::Trimmed(line);
+        f.line = {f.line.at + (kept.data() - line.data()), kept.size()};
+        ++count_;
+    }
+    void Put(QByteArrayView bytes) {
+        Q_ASSERT(size_ + bytes.size() <= qsizetype(buffer_.size()));
+        std::copy_n(bytes.data(), bytes.size(), buffer_.data() + size_);
+        size_ += bytes.size();
+    }
+    QByteArrayView View(Span s) const { return QByteArrayView(buffer_.data() + s.at, s.size); }
+
+    // Every field at most twice, with a few blanks: well within this.
+    std::array<char, 4 * BookRecord::kSize> buffer_{};
+    qsizetype size_ = 0;
+    std::array<Field, 18> fields_{};
+    int count_ = 0;
+};
 
 // A typed name stays a bare name in the data directory.
 bool IsBareFileName(const QString& name) {
@@ -130,19 +348,16 @@ int RecordsPerPage(int fieldLines) {
 }
 
 QStringList PageFileLines(const QStringList& blockLines, int fieldLines, int book) {
-    const int perPage = RecordsPerPage(fieldLines);
     const int records = static_cast<int>(blockLines.size()) / fieldLines;
     QStringList lines;
-    lines.reserve(blockLines.size() + records / perPage * 8 + 8);
-    AppendHeader(lines, book);
+    lines.reserve(blockLines.size() + records / RecordsPerPage(fieldLines) * 8 + 8);
+    auto sink = [&lines](const QString& line) { lines << line; };
+    PageLayout layout(fieldLines, book, sink);
     for (int r = 0; r < records; ++r) {
-        if (r > 0 && r % perPage == 0) {
-            lines << kIndent + kSeparator << QStringLiteral("\f");
-            AppendHeader(lines, book);
-        }
-        for (int i = 0; i < fieldLines; ++i) lines << kIndent + blockLines[r * fieldLines + i];
+        layout.BeginRecord();
+        for (int i = 0; i < fieldLines; ++i) sink(kIndent + blockLines[r * fieldLines + i]);
     }
-    lines << kIndent + kSeparator;
+    layout.End();
     return lines;
 }
 
@@ -212,7 +427,7 @@ std::optional<QString> Listings::AskFileName(int book) {
     return name;
 }
 
-std::optional<std::vector<BookRecord>> Listings::SortedRecords(int book) {
+std::optional<Listings::SortedBook> Listings::SortedRecords(int book) {
     BookFiles files(ctx_);
     // Listing a book must not make a file for it.
     const bool exists = FileExists(BookFileNameOf(book));
@@ -224,33 +439,29 @@ std::optional<std::vector<BookRecord>> Listings::SortedRecords(int book) {
                              QStringLiteral("Select 'File' and 'Addr Book Utils' from menu."));
         return std::nullopt;
     }
-    // One read of the whole range: a full book lists in a fraction of a second.
-    QFile& file = *ctx_.book.handle;
+    // One read of the whole book; the records stay as stored bytes and only
+    // their names are decoded to sort them.
     const int first = BookFiles::FirstNameRecord(book);
-    QByteArray bytes;
-    if (file.seek(qint64(first - 1) * BookRecord::kSize))
-        bytes = file.read(qint64(n) * BookRecord::kSize);
+    SortedBook sorted;
+    const qint64 size = ctx_.book.handle->size();
+    const bool read = sorted.image.Read(*ctx_.book.handle);
     files.CloseBook();
-    if (bytes.size() < qint64(n - 1) * BookRecord::kSize + 1) {
+    if (!read || size < qint64(n + first - 2) * BookRecord::kSize + 1) {
         ctx_.prompter.Refuse(QStringLiteral("Unable to read ") + BookFileNameOf(book));
         return std::nullopt;
     }
-    std::vector<BookRecord> records;
-    records.reserve(n);
     QStringList names;
     names.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const qsizetype at = qsizetype(i) * BookRecord::kSize;
-        records.push_back(BookRecord::FromBytes(QByteArrayView(bytes).sliced(
-            at, std::min<qsizetype>(BookRecord::kSize, bytes.size() - at))));
-        names << records.back().Name.trimmed();
+    QString name;
+    qint16 recNo = 0;
+    for (int r = first; r < first + n; ++r) {
+        BookRecord::NameAndRecNo(sorted.image.Record(r), &name, &recNo);
+        names << name.trimmed();
     }
     SortedNameList list;
     list.Assign(names);
-    std::vector<BookRecord> sorted;
-    sorted.reserve(n);
-    for (int p = 0; p < list.Count(); ++p)
-        sorted.push_back(std::move(records[list.SourceIndex(p)]));
+    sorted.order.reserve(static_cast<size_t>(n));
+    for (int p = 0; p < list.Count(); ++p) sorted.order.push_back(first + list.SourceIndex(p));
     return sorted;
 }
 
@@ -262,36 +473,57 @@ void Listings::ListBook(int book, ListOutput output, bool oneLine) {
         fileName = AskFileName(book);
         if (!fileName) return;
     }
-    std::optional<std::vector<BookRecord>> records = SortedRecords(book);
-    if (!records) return;
+    std::optional<SortedBook> sorted = SortedRecords(book);
+    if (!sorted) return;
 
-    const int fieldLines = FieldLines(mask);
-    QStringList lines;
+    // Written as it is made, a record at a time: a full book's listing never
+    // sits in memory whole.
     QString error;
     {
         BusyCursor busy(ctx_.prompter);
-        lines.reserve(static_cast<qsizetype>(records->size()) * (oneLine ? 1 : fieldLines));
-        for (const BookRecord& record : *records) {
-            if (oneLine)
-                lines << OneLine(record, mask);
-            else
-                lines << BlockLines(record, mask, output == ListOutput::Printer);
-        }
+        StoredLines record;
+        auto eachRecord = [&](auto use) {
+            const std::vector<int>& order = sorted->order;
+            constexpr size_t kAhead = 6;
+            for (size_t i = 0; i < order.size(); ++i) {
+                if (i + kAhead < order.size()) sorted->image.Prefetch(order[i + kAhead]);
+                record.Read(sorted->image.Record(order[i]), mask);
+                use();
+            }
+        };
         if (output == ListOutput::File) {
-            // The old file goes only when the whole new one is there.
-            if (!WriteFileAtomically(*fileName, TextFileBytes(lines), &error))
+            TextFileWriter out(*fileName);
+            QByteArray line;
+            eachRecord([&] {
+                if (oneLine) {
+                    line.resize(0);
+                    record.OneLine(line);
+                    out.Line(line);
+                    return;
+                }
+                record.Block(false, [&](QByteArrayView l) { out.Line(l); });
+            });
+            if (!out.Commit(&error))
                 ctx_.prompter.Refuse(QStringLiteral("Unable to write ") + *fileName +
                                      QStringLiteral(": ") + error + CR + CR + kNotSaved);
             return;
         }
         RemoveFile(kWorkFile);
-        if (!WriteFileAtomically(kPageFile, TextFileBytes(PageFileLines(lines, fieldLines, book)),
-                                 &error)) {
+        TextFileWriter out(kPageFile);
+        PageLayout layout(FieldLines(mask), book, out);
+        const QByteArray indent = Ansi::Encode(kIndent);
+        eachRecord([&] {
+            layout.BeginRecord();
+            record.Block(true, [&](QByteArrayView l) { out.Line(l, indent); });
+        });
+        layout.End();
+        if (!out.Commit(&error)) {
             ctx_.prompter.Refuse(QStringLiteral("Unable to write ") + kPageFile +
                                  QStringLiteral(": ") + error);
             return;
         }
     }
+    sorted.reset();  // the book's bytes are not needed while the pages print
     PrintTextFile(ctx_.prompter, messages_, printer_, PrintKind::Plain, kPageFile);
 }
 

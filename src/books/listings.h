@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "books/bookfiles.h"
 #include "books/selectionlist.h"
 #include "platform/printer.h"
 
@@ -72,9 +73,14 @@ public:
 private:
     // The file name typed for a file listing; nothing when it was not taken.
     std::optional<QString> AskFileName(int book);
-    // The book's name records in list order; nothing when there are none or
-    // the book could not be read (after telling the user).
-    std::optional<std::vector<BookRecord>> SortedRecords(int book);
+    // The book's stored records and its name records' numbers in list order;
+    // nothing when there are none or the book could not be read (after
+    // telling the user).
+    struct SortedBook {
+        BookImage image;
+        std::vector<int> order;
+    };
+    std::optional<SortedBook> SortedRecords(int book);
 
     AppContext& ctx_;
     MessageControl& messages_;

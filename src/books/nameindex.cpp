@@ -5,11 +5,15 @@ void NameIndex::Clear() {
     first_.clear();
 }
 
-void NameIndex::Add(const QString& name, qint16 recNo) {
+void NameIndex::Add(const QString& name, const QString& trimmed, qint16 recNo) {
     entries_.push_back({name, recNo});
-    const QString key = name.trimmed();
     // Only the first entry of a name is ever found.
-    if (!first_.contains(key)) first_.insert(key, Count());
+    if (!first_.contains(trimmed)) first_.insert(trimmed, Count());
+}
+
+void NameIndex::Reserve(int count) {
+    entries_.reserve(static_cast<size_t>(count));
+    first_.reserve(count);
 }
 
 std::optional<qint16> NameIndex::Find(const QString& listText) const {

@@ -16,7 +16,10 @@ public:
 
     void Clear();
     // Entries are numbered 1..Count() in the order they were added.
-    void Add(const QString& name, qint16 recNo);
+    void Add(const QString& name, qint16 recNo) { Add(name, name.trimmed(), recNo); }
+    // The same, with the caller's trimmed copy of the name.
+    void Add(const QString& name, const QString& trimmed, qint16 recNo);
+    void Reserve(int count);
     int Count() const { return static_cast<int>(entries_.size()); }
     const Entry& At(int i) const { return entries_[static_cast<size_t>(i - 1)]; }
     // RecNo of the first entry whose trimmed name equals the trimmed text.

@@ -27,17 +27,19 @@ std::optional<QStringList> NameSelection::ReadNames(int book, int first, int n) 
     index.Clear();
     QStringList names;
     names.reserve(n);
-    // Only the name and RecNo of each record: decoding every field made a
-    // full book slow to list.
-    QByteArray bytes;
+    // Only the name and RecNo of each record, read a block at a time:
+    // decoding every field, or a read per record, made a full book slow to list.
     QString name;
     qint16 recNo = 0;
-    for (int r = first; r < first + n; ++r) {
-        if (!files.ReadBytes(r, bytes)) return std::nullopt;
+    index.Reserve(n);
+    const bool read = files.Walk(first, first + n - 1, [&](int, QByteArrayView bytes) {
         BookRecord::NameAndRecNo(bytes, &name, &recNo);
-        names.append(name.trimmed());
-        index.Add(name, recNo);
-    }
+        const QString trimmed = name.trimmed();
+        names.append(trimmed);
+        index.Add(name, trimmed, recNo);
+        return true;
+    });
+    if (!read) return std::nullopt;
     return names;
 }
 

@@ -5,6 +5,7 @@
 // no window.
 #include <QString>
 #include <QStringList>
+#include <string_view>
 #include <vector>
 
 class SortedNameList {
@@ -29,7 +30,19 @@ public:
     int SourceIndex(int position) const { return source_[static_cast<size_t>(position)]; }
 
 private:
+    std::u16string_view Key(size_t position) const {
+        return std::u16string_view(
+            reinterpret_cast<const char16_t*>(keyText_.utf16()) + keyAt_[position],
+            static_cast<size_t>(keyAt_[position + 1] - keyAt_[position]));
+    }
+    // The first position whose key is not less than `key`.
+    size_t LowerBound(std::u16string_view key) const;
+
     QStringList texts_;
-    std::vector<QString> keys_;  // case-folded texts, in list order
+    // The case-folded texts in list order, one after the other in a single
+    // string: key p is keyText_[keyAt_[p], keyAt_[p + 1]). A full book's keys
+    // are then one allocation, and the sort reads them from one place.
+    QString keyText_;
+    std::vector<qsizetype> keyAt_;
     std::vector<int> source_;
 };

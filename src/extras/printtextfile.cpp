@@ -37,12 +37,20 @@ bool PrintTextFile(Prompter& prompter, MessageControl& messages, Printer& printe
         if (!ReadWholeFile(fileName, &bytes, &error)) {
             error = QStringLiteral("Unable to read %1: %2").arg(fileName, error);
         } else if (printer.Begin(layout.orientation, layout.font, &error)) {
-            for (const QString& line : SplitTextLines(Ansi::Decode(bytes))) {
+            // The lines of SplitTextLines, decoded one at a time: a long page
+            // file is not held again, twice its size, as text.
+            for (qsizetype start = 0; start < bytes.size();) {
+                qsizetype end = bytes.indexOf('\n', start);
+                if (end < 0) end = bytes.size();
+                QByteArrayView bytesOfLine = QByteArrayView(bytes).sliced(start, end - start);
+                if (bytesOfLine.endsWith('\r')) bytesOfLine.chop(1);
+                const QString line = Ansi::Decode(bytesOfLine);
                 if (line == kFormFeed) {
                     printer.NewPage();
                 } else {
                     printer.PrintLine(line);
                 }
+                start = end + 1;
             }
             printed = printer.End(&error);
         }

@@ -156,6 +156,14 @@ TEST(BookRecordLayout, StoredTextIsCutOrBlankPadded) {
         {QStringLiteral("  Abe"), "  Abe" + QByteArray(20, ' ')},
         {QString(), QByteArray(25, ' ')},
         {QStringLiteral("M\u00FCller \u20AC"), "M\xFCller \x80" + QByteArray(17, ' ')},
+        // One byte per character, "?" for one no byte stands for, a pair of
+        // surrogates being one character; the cut counts characters so.
+        {QStringLiteral("\u03A9mega"), "?mega" + QByteArray(20, ' ')},
+        {QString::fromUcs4(U"a\U0001F600b"), "a?b" + QByteArray(22, ' ')},
+        {QString(QChar(0xD83D)) + QStringLiteral("x"), "?x" + QByteArray(23, ' ')},
+        {QString(24, u'x') + QString::fromUcs4(U"\U0001F600") + QStringLiteral("z"),
+         QByteArray(24, 'x') + "?"},
+        {QString(24, u'x') + QStringLiteral("\u00E9\u00E9"), QByteArray(24, 'x') + "\xE9"},
     };
     for (const Case& c : cases) {
         BookRecord r;

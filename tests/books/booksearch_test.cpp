@@ -4,6 +4,7 @@
 
 #include "app/constants.h"
 #include "booksfixture.h"
+#include "platform/codec.h"
 #include "platform/files.h"
 
 namespace {
@@ -48,6 +49,79 @@ TEST(SearchPatterns, EachNonEmptyPatternMustMatchItsField) {
             EXPECT_EQ(BookSearch::Matches(c.patterns, BookSearch::ValuesOf(*records[r])),
                       c.matches[r])
                 << r;
+    }
+}
+
+// The search reads the stored bytes; it must answer as the decoded values do,
+// also where bytes and characters part: accented letters, characters no byte
+// stands for, blanks other than spaces, NULs, a value that fills its field.
+TEST(SearchPatterns, TheStoredBytesAnswerAsTheDecodedValues) {
+    using R = BookRecord;
+    auto stored = [](std::initializer_list<std::pair<int, QByteArray>> fields) {
+        QByteArray bytes = R().ToBytes();
+        for (const auto& [at, value] : fields) bytes.replace(at, value.size(), value);
+        return bytes;
+    };
+    const QByteArray records[] = {
+        // 0: accented letters and the euro sign in the name, "?" in the remarks
+        stored({{R::kNameAt, "Mu\xf1oz, Jos\xe9 \x80"}, {R::kRemarksAt, "why?"}}),
+        // 1: a city that fills its field, the next field right after it
+        stored({{R::kCityAt, "AAAAAAAAAAAAAAAAAABo"}, {R::kSpare2At, "st"}}),
+        // 2: a city of NULs, a zip of blanks, a state of no-break spaces
+        stored({{R::kCityAt, QByteArray(R::kCityWidth, '\0')},
+                {R::kStateAt, QByteArray(R::kStateWidth, '\xa0')}}),
+        // 3: a tab and no-break spaces round a value; a NUL after blanks
+        stored({{R::kCityAt, "\t\xa0Oslo\xa0"}, {R::kZipAt, QByteArray("  \0" "12", 5)},
+                {R::kBbsNameAt + 3 * R::kBbsNameWidth, "LastBBS12345"}}),
+        // 4: a byte that Windows-1252 leaves undefined
+        stored({{R::kNameAt, "A\x81Z"}}),
+    };
+    constexpr int kName = 0, kCity = 4, kState = 5, kZip = 6, kRemarks = 9, kBbsName4 = 29;
+    struct Case {
+        const char* what;
+        SearchFields patterns;
+        std::vector<bool> matches;  // one per record
+    } cases[] = {
+        {"accented letter, exact case", Patterns({{kName, "Jos\xe9"}}), {1, 0, 0, 0, 0}},
+        {"other case of the letter", Patterns({{kName, "JOS\xc9"}}), {0, 0, 0, 0, 0}},
+        {"unaccented letter", Patterns({{kName, "Jose"}}), {0, 0, 0, 0, 0}},
+        {"pattern at the field's end", Patterns({{kCity, "ABo"}}), {0, 1, 0, 0, 0}},
+        {"no match across fields", Patterns({{kCity, "Bost"}}), {0, 0, 0, 0, 0}},
+        {"whole field", Patterns({{kCity, "AAAAAAAAAAAAAAAAAABo"}}), {0, 1, 0, 0, 0}},
+        {"last field of a record", Patterns({{kBbsName4, "BBS12345"}}), {0, 0, 0, 1, 0}},
+        {"trimmed of tab and no-break space", Patterns({{kCity, "\t"}}), {0, 0, 0, 0, 0}},
+        {"city ~* (NULs, blanks)", Patterns({{kCity, "~*"}}), {0, 1, 0, 1, 0}},
+        {"city ~= (NULs, blanks)", Patterns({{kCity, "~="}}), {1, 0, 1, 0, 1}},
+        {"state of no-break spaces is empty", Patterns({{kState, "~="}}), {1, 1, 1, 1, 1}},
+        {"NUL after blanks is not there", Patterns({{kZip, "~*"}}), {0, 0, 0, 0, 0}},
+        {"literal ? in the remarks", Patterns({{kRemarks, "?"}}), {1, 0, 0, 0, 0}},
+        {"undefined byte", Patterns({{kName, "A\x81Z"}}), {0, 0, 0, 0, 1}},
+    };
+    for (Case& c : cases) {
+        // Patterns are typed text: Latin-1 above reads as the characters meant.
+        for (QString& p : c.patterns) p = Ansi::Decode(p.toLatin1());
+    }
+    // Characters that no byte stands for: never found, not even as "?".
+    SearchFields omega;
+    omega[kRemarks] = QStringLiteral("why\u03a9");
+    SearchFields euro;
+    euro[kName] = QStringLiteral("\u20ac");
+    SearchFields surrogate;
+    surrogate[kRemarks] = QString::fromUcs4(U"y\U0001F600");
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"character with no byte", omega, {0, 0, 0, 0, 0}});
+    all.push_back({"euro sign", euro, {1, 0, 0, 0, 0}});
+    all.push_back({"character outside the BMP", surrogate, {0, 0, 0, 0, 0}});
+
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.what);
+        const RecordMatcher matcher(c.patterns);
+        for (size_t r = 0; r < std::size(records); ++r) {
+            const bool decoded =
+                BookSearch::Matches(c.patterns, BookSearch::ValuesOf(R::FromBytes(records[r])));
+            EXPECT_EQ(decoded, c.matches[r]) << "decoded, record " << r;
+            EXPECT_EQ(matcher.Matches(records[r]), c.matches[r]) << "stored bytes, record " << r;
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 #include "books/envelope.h"
 #include "books/envelopesettings.h"
 #include "books/listings.h"
+#include "books/sortednamelist.h"
+#include "platform/codec.h"
 #include "booksfixture.h"
 #include "recordingprinter.h"
 
@@ -134,6 +136,89 @@ TEST_F(ListingsTest, ExportLinesUseDisplayNameTabsAndFileOrderForEqualNames) {
               Crlf({QStringLiteral("Adams Co\t\t\t\t"),
                     QStringLiteral("Bo Jones\tAcme\t\tReno  89501\t555-0101  home"),
                     QStringLiteral("Bo Jones\tSecond\t\tReno  89501\t555-0101  home")}));
+}
+
+// The listings are written from the stored bytes; they must hold exactly what
+// the layouts make of the decoded records, also for accented letters, bytes
+// Windows-1252 leaves undefined, blanks other than spaces, NULs, names with
+// a comma at either end, values that fill their field, and a last record cut
+// short in the file.
+TEST_F(ListingsTest, ListingsFromTheStoredBytesMatchTheLayoutsOfTheDecodedRecords) {
+    using R = BookRecord;
+    auto stored = [](std::initializer_list<std::pair<int, QByteArray>> fields) {
+        QByteArray bytes = R().ToBytes();
+        for (const auto& [at, value] : fields) bytes.replace(at, value.size(), value);
+        return bytes;
+    };
+    const QByteArray full25 = "Zz" + QByteArray(22, 'x') + "\xe9";
+    QByteArray book = R().ToBytes() + R().ToBytes();  // book 1's settings records
+    for (const QByteArray& record : {
+             stored({{R::kNameAt, "M\xfcller, J\xf6rg"}, {R::kCityAt, "K\xf6ln"},
+                     {R::kStateAt, "NRW"}, {R::kZipAt, "50667"}, {R::kCompanyAt, "\x80 & Co"}}),
+             stored({{R::kNameAt, ", Anna"}, {R::kCityAt, "\t\xa0Oslo\xa0"},
+                     {R::kZipAt, QByteArray(R::kZipWidth, '\0')}}),
+             stored({{R::kNameAt, "Smith,"}, {R::kStateAt, "MA"},
+                     {R::kPhoneNumberAt, "555\x81" "0101"}, {R::kPhoneLabelAt, "\xa0"}}),
+             stored({{R::kNameAt, full25}, {R::kRemarksAt, QByteArray(R::kRemarksWidth, 'r')},
+                     {R::kBbsUserIdAt + 3 * R::kBbsUserIdWidth, "sysop"},
+                     {R::kAddr2At, QByteArray(R::kAddr2Width, '\xa0')}}),
+             stored({{R::kNameAt, "  ,  "}, {R::kSpecialAt, QByteArray(3, '\0') + "x"}}),
+         })
+        book += record;
+    // The last record stops in its first BBS user id, past its middle, so it
+    // counts: the rest reads as blanks.
+    book += stored({{R::kNameAt, "Cut, Short"}, {R::kCityAt, "Bonn"},
+                    {R::kBbsUserIdAt, "cut-off user"}})
+                .first(R::kBbsUserIdAt + 5);
+    TempDataDir::Write(BookFileNameOf(1), book);
+
+    std::vector<BookRecord> records;
+    QStringList names;
+    for (qsizetype at = 2 * R::kSize; at < book.size(); at += R::kSize) {
+        records.push_back(R::FromBytes(QByteArrayView(book).sliced(at).first(
+            std::min<qsizetype>(R::kSize, book.size() - at))));
+        names << records.back().Name.trimmed();
+    }
+    SortedNameList order;
+    order.Assign(names);
+
+    const quint32 masks[] = {ListField::kAll, ListField::kName,
+                             ListField::kName | ListField::kCityLine | ListField::kPhone0,
+                             ListField::kAddr2 | (ListField::kBbs0 << 3) | ListField::kSpecial};
+    for (const quint32 mask : masks) {
+        SCOPED_TRACE(mask);
+        QStringList block, oneLine, paper;
+        for (int p = 0; p < order.Count(); ++p) {
+            const BookRecord& r = records[static_cast<size_t>(order.SourceIndex(p))];
+            block << BlockLines(r, mask, false);
+            oneLine << OneLine(r, mask);
+            paper << BlockLines(r, mask, true);
+        }
+        auto text = [](const QStringList& lines) {
+            return Ansi::Encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        };
+        struct Run {
+            ListOutput output;
+            bool oneLine;
+            QString file;
+            QByteArray expected;
+        } runs[] = {
+            {ListOutput::File, false, QStringLiteral("block.txt"), text(block)},
+            {ListOutput::File, true, QStringLiteral("line.txt"), text(oneLine)},
+            {ListOutput::Printer, false, Listings::kPageFile,
+             text(PageFileLines(paper, FieldLines(mask), 1))},
+        };
+        for (const Run& run : runs) {
+            SCOPED_TRACE(run.file.toStdString());
+            fields.answers = {mask};
+            if (run.output == ListOutput::File) prompter.Type(run.file);
+            prompter.Next(Prompter::Answer::Ok);  // the printer notice, if any
+            listings.ListBook(1, run.output, run.oneLine);
+            EXPECT_EQ(TempDataDir::Read(run.file), run.expected);
+            QFile::remove(run.file);
+            prompter.replies.clear();
+        }
+    }
 }
 
 TEST(ListingLayout, DisplayNameTurnsSurnameFirstAround) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include "books/selectedentry.h"
 #include "booksfixture.h"
 #include "platform/files.h"
@@ -35,6 +38,31 @@ TEST(SortedNameList, PrefixSearchFindsTheFirstNameBeginningWithTheTextInAnyCase)
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(list.FindPrefix(QString::fromLatin1(c.typed)), c.position);
     }
+}
+
+// Names with and without letters beyond ASCII sort together as their
+// case-folded texts do, whichever way each is folded.
+TEST(SortedNameList, AccentedNamesSortAndAreFoundAsTheirCaseFoldedText) {
+    const QStringList names{QStringLiteral("\u00c9mile"), QStringLiteral("emile"),
+                            QStringLiteral("M\u00fcller"), QStringLiteral("MULLER"),
+                            QStringLiteral("m\u00dcller"), QStringLiteral("Zo\u00eb"),
+                            QStringLiteral("[bracket]"), QStringLiteral("_under"),
+                            QStringLiteral("\u00e9mile"), QStringLiteral("Muller")};
+    std::vector<int> expected(static_cast<size_t>(names.size()));
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        return names[a].toCaseFolded() < names[b].toCaseFolded();
+    });
+    SortedNameList list;
+    list.Assign(names);
+    for (int p = 0; p < list.Count(); ++p) {
+        EXPECT_EQ(list.SourceIndex(p), expected[static_cast<size_t>(p)]) << p;
+        EXPECT_EQ(list.Text(p), names[expected[static_cast<size_t>(p)]]);
+    }
+    EXPECT_EQ(list.Text(list.FindPrefix(QStringLiteral("M\u00dc"))), QStringLiteral("M\u00fcller"));
+    EXPECT_EQ(list.Text(list.Find(QStringLiteral("m\u00dcller"))), QStringLiteral("m\u00dcller"));
+    EXPECT_EQ(list.Text(list.FindPrefix(QStringLiteral("MU"))), QStringLiteral("MULLER"));
+    EXPECT_EQ(list.FindPrefix(QStringLiteral("\u00c9mile!")), -1);
 }
 
 TEST(SelectNameModel, TypeAheadSelectsAndCompletesWithTheTailSelected) {

@@ -1,0 +1,22 @@
+#include "startonce.h"
+
+#include <QCoreApplication>
+
+#include "app/appcontext.h"
+#include "app/program.h"
+#include "app/startup.h"
+#include "fakeclock.h"
+#include "mainwin/mainwindow.h"
+#include "scriptedprompter.h"
+
+bool StartOnce(const QString& dataDir) {
+    ScriptedPrompter prompter;
+    FakeClock clock;
+    AppContext ctx(prompter, clock);
+    MainWindow mainWindow(ctx);
+    Program program(ctx, mainWindow);
+    Startup startup(ctx, program, program);
+    if (startup.StartProgram(dataDir) != StartResult::Running) return false;
+    QCoreApplication::processEvents();  // mapped and painted
+    return mainWindow.isVisible() || mainWindow.isMinimized();
+}
