@@ -22,6 +22,16 @@ QString NotLoggedText(const QString& what, const QString& fileName, const QStrin
            QStringLiteral("The call was not logged.");
 }
 
+// A log whose last line has no line end (cut short by a crash, or saved so by
+// an editor) gets one before the next line, which would run into it otherwise.
+QByteArray MissingLineEnd(const QString& fileName) {
+    QFile log(fileName);
+    if (!log.open(QIODevice::ReadOnly) || log.size() == 0 || !log.seek(log.size() - 1)) return {};
+    const QByteArray last = log.read(1);
+    if (last == "\n") return {};
+    return last == "\r" ? QByteArray("\n") : QByteArray("\r\n");
+}
+
 }  // namespace
 
 CallLog::CallLog(AppContext& ctx, ManualLogView& manualLog, QLocale locale)
@@ -212,8 +222,11 @@ bool CallLog::OpenLog(int book, QFile& file) {
         const QByteArray bytes = Ansi::Encode(heading.join(CRLF) + CRLF);
         ok = file.write(bytes) == bytes.size();
         if (!ok) {
-            ctx_.prompter.Refuse(NotLoggedText(QStringLiteral("Unable to write to the log file "),
-                                               name, file.errorString()));
+            const QString why = file.errorString();
+            // Part of a heading would pass for the whole one at the next call.
+            file.resize(0);
+            ctx_.prompter.Refuse(
+                NotLoggedText(QStringLiteral("Unable to write to the log file "), name, why));
             file.close();
         }
     }
@@ -227,9 +240,13 @@ bool CallLog::OpenLog(int book, QFile& file) {
 
 bool CallLog::AppendLine(QFile& file, const QString& line) {
     // One write for the whole line, so that a line is never split by another writer.
-    const QByteArray bytes = Ansi::Encode(line + CRLF);
+    const QByteArray bytes = MissingLineEnd(file.fileName()) + Ansi::Encode(line + CRLF);
+    const qint64 before = file.size();
     if (file.write(bytes) == bytes.size()) return true;
-    ctx_.prompter.Refuse(NotLoggedText(QStringLiteral("Unable to write to the log file "),
-                                       file.fileName(), file.errorString()));
+    const QString why = file.errorString();
+    // Part of a line (a full disk) would run into the next line logged.
+    file.resize(before);
+    ctx_.prompter.Refuse(
+        NotLoggedText(QStringLiteral("Unable to write to the log file "), file.fileName(), why));
     return false;
 }

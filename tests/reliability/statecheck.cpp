@@ -1,0 +1,118 @@
+#include "statecheck.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <optional>
+
+#include "app/appcontext.h"
+#include "app/startup.h"
+#include "books/bookfiles.h"
+#include "books/bookrecord.h"
+#include "fakeclock.h"
+#include "platform/files.h"
+#include "scriptedprompter.h"
+
+namespace {
+
+const QRegularExpression kSaveTemporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+
+std::optional<QByteArray> FileIn(const DirState& state, const QString& name) {
+    const auto it = state.find(name);
+    if (it == state.end()) return std::nullopt;
+    return it.value();
+}
+
+QString Describe(const std::optional<QByteArray>& bytes) {
+    return bytes ? QStringLiteral("%1 bytes").arg(bytes->size()) : QStringLiteral("no file");
+}
+
+QByteArrayView RecordAt(const QByteArray& bytes, qsizetype r) {
+    return QByteArrayView(bytes).sliced(r * BookRecord::kSize, BookRecord::kSize);
+}
+
+// The book a transfer writes into, record by record.
+QString RecordsBetween(const QByteArray& before, const QByteArray& after, const QByteArray& now) {
+    const qsizetype oldCount = before.size() / BookRecord::kSize;
+    const qsizetype newCount = after.size() / BookRecord::kSize;
+    const qsizetype count = now.size() / BookRecord::kSize;
+    // A kill can stop the write of a record added at the end part way (at a
+    // page boundary); that part must be the start of the record meant.
+    const qsizetype tail = now.size() % BookRecord::kSize;
+    if (tail != 0 && (count < oldCount || count >= newCount ||
+                      QByteArrayView(now).sliced(count * BookRecord::kSize) !=
+                          QByteArrayView(after).sliced(count * BookRecord::kSize, tail)))
+        return QStringLiteral("a record was cut short and is not the one added: %1 bytes")
+            .arg(now.size());
+    if (count < oldCount || count > newCount)
+        return QStringLiteral("%1 records, not between %2 and %3")
+            .arg(count)
+            .arg(oldCount)
+            .arg(newCount);
+    for (qsizetype r = 0; r < count; ++r) {
+        const QByteArrayView record = RecordAt(now, r);
+        const bool isOld = r < oldCount && record == RecordAt(before, r);
+        if (!isOld && record != RecordAt(after, r))
+            return QStringLiteral("record %1 is neither the old nor the new one").arg(r + 1);
+    }
+    return {};
+}
+
+}  // namespace
+
+Verdict Judge(const RewriteSpec& spec, const DirState& before, const DirState& after,
+              const DirState& now) {
+    bool allOld = true;
+    bool allNew = true;
+    for (const QString& name : spec.files) {
+        const std::optional<QByteArray> was = FileIn(before, name);
+        const std::optional<QByteArray> will = FileIn(after, name);
+        const std::optional<QByteArray> is = FileIn(now, name);
+        const bool isOld = is == was;
+        const bool isNew = is == will;
+        if (!isOld && !isNew) {
+            const bool recordWise = spec.op == Rewrite::Transfer && name == BookFileNameOf(2);
+            // A kill inside the write of a line can leave its first part; the
+            // next line appended ends it (see LogAfterNextCall).
+            const bool tornLine = spec.op == Rewrite::CallLog && is && was && will &&
+                                  is->startsWith(*was) && will->startsWith(*is);
+            QString why = QStringLiteral("it is neither the old content nor the new one");
+            if (recordWise && is && was && will) why = RecordsBetween(*was, *will, *is);
+            if (tornLine) why.clear();
+            if (!why.isEmpty())
+                return {Outcome::Between, name + QStringLiteral(" (") + Describe(is) +
+                                              QStringLiteral("; old ") + Describe(was) +
+                                              QStringLiteral(", new ") + Describe(will) +
+                                              QStringLiteral("): ") + why};
+        }
+        allOld = allOld && isOld;
+        allNew = allNew && isNew;
+    }
+    return {allOld ? Outcome::Old : allNew ? Outcome::New : Outcome::Between, QString()};
+}
+
+QString LeftoversAfterStartup(const RewriteSpec& spec, const QString& dir, const DirState& before,
+                              const DirState& after) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir);
+    ScriptedPrompter prompter;
+    FakeClock clock;
+    {
+        AppContext ctx(prompter, clock);
+        CleanUpWorkFiles(ctx);
+    }
+    QDir::setCurrent(previous);
+    QString fault;
+    if (!prompter.shown.empty())
+        fault = QStringLiteral("the start-up clean-up said: ") + prompter.Texts().join(u'|');
+    for (const QString& name : ReadDirState(dir).keys()) {
+        if (before.contains(name) || after.contains(name)) continue;
+        // QSaveFile's temporary file, "<the file saved>.XXXXXX": never taken
+        // for a data file, but not cleaned up either.
+        const QRegularExpressionMatch m = kSaveTemporary.match(name);
+        if (m.hasMatch() && spec.files.contains(m.captured(1))) {
+            if (ResolveFile(m.captured(1)) == m.captured(1)) continue;
+        }
+        fault += QStringLiteral(" %1 survives the start-up clean-up").arg(name);
+    }
+    return fault;
+}
