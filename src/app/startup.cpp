@@ -77,6 +77,17 @@ StartResult Startup::StartProgram(const QString& dataDir) {
     if (ctx_.book.RecordCount[1] > 0) {
         BookRecord first;
         if (!files.Read(1, first)) return StartResult::Failed;
+        // Every release writes the modem record as record 1. Anything else is
+        // a damaged book; the settings are rewritten at every start, so going
+        // on would write its garbage back.
+        if (first.RecNo != 1 && !IsOldRelease(first.Spare3)) {
+            files.CloseBook();
+            ctx_.prompter.Refuse(QStringLiteral(
+                "VokaLst1.dat is damaged: its first record is not the settings record.\r"
+                "Restore the file from a backup, or move it out of the data directory to start "
+                "with new settings."));
+            return StartResult::Failed;
+        }
         if (IsOldRelease(first.Spare3)) {
             files.CloseBook();
             switch (ConvertBooksTo32(ctx_, LeadingNumber(first.Spare3.trimmed()))) {

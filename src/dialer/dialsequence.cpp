@@ -111,18 +111,27 @@ bool Dialer::ModemDial() {
                 }
                 link_.WriteModem(DialCommandFor(s, call, m.numberText));
             }
-            OpenProgress();
-            progress_.ShowModal();
-            ctx_.Refresh();
-            // The result as the window closed; a late reply must not turn it into a redial.
-            busy = progress_.Result() == kBusy;
+            // A port lost on the way never dialled: nothing to wait for.
+            if (!link_.LinkLost()) {
+                OpenProgress();
+                progress_.ShowModal();
+                ctx_.Refresh();
+                // The result as the window closed; a late reply must not turn it into a redial.
+                busy = progress_.Result() == kBusy;
+            }
+            // Without its modem the dial is over unless the user took the call.
+            if (link_.LinkLost() && !callConnected_) {
+                busy = false;
+                Cancel();
+            }
             // After a busy line the hang-up runs under the hourglass; the
             // redial wait that follows has the normal pointer.
             std::optional<BusyCursor> hangingUp;
             if (busy) hangingUp.emplace(ctx_.prompter);
-            if (call.SpecialOn && !busy && call.Dialing) {
+            if (call.SpecialOn && !busy && call.Dialing && !link_.LinkLost()) {
                 SendFollowOn();
-                RunToneKeypad();
+                // Tones need the modem; a port lost on the way ends the sequence.
+                if (!link_.LinkLost()) RunToneKeypad();
             }
             HangUp();
             link_.ClosePort();
@@ -233,7 +242,7 @@ void Dialer::OpenProgress() {
 void Dialer::SendFollowOn() {
     const QStringList parts = ctx_.call.SpecialText.split(u'~');
     const int pauseMs = kPartWaitMs + std::max(0, ctx_.call.PauseDigit) * 1000;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
+    for (qsizetype i = 0; i < parts.size() && !link_.LinkLost(); ++i) {
         link_.WriteModem(ToneCommandFor(ctx_.settings, parts[i]));
         ctx_.clock.Wait(i + 1 < parts.size() ? pauseMs : kLastPartWaitMs);
     }

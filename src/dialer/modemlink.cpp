@@ -28,6 +28,17 @@ void ShowCritical(Prompter& prompter, const QString& text) {
     prompter.Show({text, QString(), Prompter::Icon::Critical, Prompter::Buttons::Ok, std::nullopt});
 }
 
+// Bytes that no reply of a modem holds: control characters other than the
+// line ends, and everything above plain ASCII.
+qint64 GarbledBytes(const QByteArray& data) {
+    qint64 n = 0;
+    for (const char c : data) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\r' && b != '\n') || b > 0x7E) ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 QString ModemStatusText(const Settings& settings) {
@@ -124,6 +135,9 @@ bool ModemLink::OpenPort() {
         return false;
     }
     portOpenOk_ = true;
+    openedAt_ = ctx_.clock.Now();
+    received_ = 0;
+    garbled_ = 0;
     portNumber_ = LeadingInt(QStringView(portName).mid(3));
     // Port ids count from 0 for COM1, as the stored settings' system had them.
     portHandle_ = portNumber_ - 1;
@@ -133,6 +147,7 @@ bool ModemLink::OpenPort() {
 }
 
 void ModemLink::WriteModem(const QString& text) {
+    if (LinkLost()) return;
     if (!port_.Write(Ansi::Encode(text))) {
         qWarning().noquote() << "write to" << ctx_.settings.PortName << "failed:" << port_.ErrorString();
         ShowCritical(ctx_.prompter, QStringLiteral("Failed writing to Com Port\r Data = ") + text);
@@ -152,6 +167,8 @@ QString ModemLink::ReadModem(int maxCount) {
                              QString::number(port_.ErrorNumber()) + u')');
         return QString();
     }
+    received_ += data->size();
+    garbled_ += GarbledBytes(*data);
     QString text = Ansi::Decode(*data);
     for (qsizetype i = text.indexOf(u'\r'); i >= 0; i = text.indexOf(u'\r', i + 2))
         text.insert(i + 1, u'\n');
@@ -166,6 +183,27 @@ void ModemLink::ClosePort() {
 
 void ModemLink::PollModemReplies(DialProgressView& progress) {
     const QString text = ReadModem(kReplyReadCount);
+    if (!port_.IsOpen() || portHandle_ < 0) return;
+    const QString& portName = ctx_.settings.PortName;
+    QString lost;
+    if (garbled_ > kGarbledLimit) {
+        lost = QStringLiteral(" The device on ") + portName +
+               QStringLiteral(" does not reply as a modem\r Check the modem and its cable, or select"
+                              " 'File' and 'Com Port SetUp' from menu.");
+    } else if (received_ == 0 && openedAt_.msecsTo(ctx_.clock.Now()) >= kNoReplyMs) {
+        lost = QStringLiteral(" No reply from the modem on ") + portName +
+               QStringLiteral("\r Check that it is switched on and connected, or select"
+                              " 'File' and 'Com Port SetUp' from menu.");
+    }
+    if (!lost.isEmpty()) {
+        qWarning().noquote() << "giving up" << portName << ":" << received_ << "bytes read,"
+                             << garbled_ << "garbled";
+        port_.Close();
+        ShowCritical(ctx_.prompter, lost);
+        progress.SetResult(QString());
+        progress.Close();
+        return;
+    }
     if (text.isEmpty()) return;
     // The echo of a command and its result often come in one read; every
     // line is decoded, in order, until a busy line ends the dial wait.

@@ -2,6 +2,7 @@
 // The modem link: the serial parameters, opening and closing the port,
 // writing commands, reading and decoding the modem's numeric result codes,
 // and the modem status text of the main window.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,12 @@ public:
     static constexpr int kEventMask = 0x3FF;
     static constexpr int kReplyReadCount = 128;
     static constexpr int kWriteWaitMs = 500;
+    // A modem echoes each command at once: a port that has given back nothing
+    // this long after it was opened has no modem on it.
+    static constexpr int kNoReplyMs = 5000;
+    // Replies are short lines of printable text; a device that sends more
+    // than this many other bytes is not a modem (or runs at another speed).
+    static constexpr int kGarbledLimit = 64;
 
     ModemLink(AppContext& ctx, ComPort& port);
 
@@ -51,7 +58,8 @@ public:
     // reports a failure itself. Returns PortOpenOk().
     bool OpenPort();
     // Sends `text` as it stands (the caller adds the CR), then waits 0.5 s
-    // without yielding, whether or not the write went through.
+    // without yielding, whether or not the write went through. Once the port
+    // of this dial is lost, later writes do nothing: the failure was told once.
     void WriteModem(const QString& text);
     // Up to maxCount received characters, with a LF after every CR; empty
     // when nothing was received, maxCount < 1, or the read failed.
@@ -59,7 +67,12 @@ public:
     void ClosePort();
     // The 500-ms poll: reads the modem's replies and shows them in `progress`;
     // a busy line with automatic redial on closes it with the result "Busy".
+    // A port that never answers, or answers with garbage, is closed with one
+    // message and the dial wait ended.
     void PollModemReplies(DialProgressView& progress);
+    // The port opened for this dial has been closed by a failure (a write or
+    // read failure, no reply, garbled replies) and not yet by ClosePort.
+    bool LinkLost() const { return portHandle_ >= 0 && !port_.IsOpen(); }
 
     int PortHandle() const { return portHandle_; }  // -1 when closed
     int PortNumber() const { return portNumber_; }  // -1 when closed
@@ -75,4 +88,7 @@ private:
     bool portOpenOk_ = false;
     bool writeFailed_ = false;
     CommParams commParams_;
+    QDateTime openedAt_;
+    qint64 received_ = 0;  // bytes read since the port was opened
+    qint64 garbled_ = 0;   // of those, bytes no modem reply holds
 };

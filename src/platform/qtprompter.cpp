@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtDebug>
 
 namespace {
 
@@ -79,6 +80,9 @@ Prompter::Answer QtPrompter::Show(const Message& m) {
     // The hourglass must not hide the pointer while the user answers.
     const bool busy = busyDepth_ > 0;
     if (busy) QApplication::restoreOverrideCursor();
+    // Also in the log: a box nobody sees (no display, a remote session) still
+    // says what stopped the program.
+    qInfo().noquote() << "message:" << box.text().replace(u'\n', u' ');
     const int result = box.exec();
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     switch (result) {

@@ -536,7 +536,7 @@ TEST_F(DialSequenceTest, RefusedDialsSendNothing) {
     }
 }
 
-TEST_F(DialSequenceTest, ModemUnpluggedMidDialFailsEachWriteAndEndsWithThePortClosed) {
+TEST_F(DialSequenceTest, ModemUnpluggedMidDialFailsOnceAndEndsWithThePortClosed) {
     ctx.settings.VolumeHi = 2;
     ctx.settings.PostModemString = QStringLiteral("AT&F");
     ctx.call.SpecialOn = true;
@@ -546,10 +546,8 @@ TEST_F(DialSequenceTest, ModemUnpluggedMidDialFailsEachWriteAndEndsWithThePortCl
         modem.Unplug();
         dialer.Connected();
     });
-    clock.onYield = [this] {
-        keypad.DigitKey(3);
-        keypad.DonePressed();
-    };
+    // No tones without the modem: the tone keypad is not offered.
+    clock.onYield = [] { ADD_FAILURE() << "tone keypad without a modem"; };
     QElapsedTimer elapsed;
     elapsed.start();
     {
@@ -559,9 +557,7 @@ TEST_F(DialSequenceTest, ModemUnpluggedMidDialFailsEachWriteAndEndsWithThePortCl
     EXPECT_LT(elapsed.elapsed(), 5000);
 
     const QString failed = QStringLiteral("Failed writing to Com Port\r Data = ");
-    EXPECT_EQ(prompter.Texts(),
-              (QStringList{failed + "ATDT12;\r", failed + "ATDT3;\r", failed + "ATV1H0\r",
-                           failed + "AT&F\r", failed + "ATL3\r"}));
+    EXPECT_EQ(prompter.Texts(), (QStringList{failed + "ATDT12;\r"}));
     for (const Prompter::Message& m : prompter.shown) EXPECT_EQ(m.icon, Icon::Critical);
     EXPECT_TRUE(link.WriteFailed());
     EXPECT_FALSE(port.IsOpen());

@@ -178,16 +178,19 @@ TEST_F(ModemLinkTest, UnpluggedModemFailsTheWriteAndLaterWritesWithoutHanging) {
         link.WriteModem(QStringLiteral("ATL3\r"));
     }
     EXPECT_LT(elapsed.elapsed(), 3000);
-    ASSERT_EQ(prompter.shown.size(), 2u);
+    // The first failure is told; the port is then lost and later writes of
+    // the same dial do nothing at all.
+    ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Failed writing to Com Port\r Data = ATV1H0\r"));
     EXPECT_EQ(prompter.shown[0].icon, Icon::Critical);
     EXPECT_EQ(prompter.shown[0].buttons, Prompter::Buttons::Ok);
-    EXPECT_EQ(prompter.shown[1].text, QStringLiteral("Failed writing to Com Port\r Data = ATL3\r"));
     EXPECT_TRUE(link.WriteFailed());
+    EXPECT_TRUE(link.LinkLost());
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_EQ(clock.waits, (QList<int>{500, 500}));
+    EXPECT_EQ(clock.waits, (QList<int>{500}));
     link.ClosePort();
     EXPECT_EQ(link.PortHandle(), -1);
+    EXPECT_FALSE(link.LinkLost());
 }
 
 TEST_F(ModemLinkTest, UnpluggedModemFailsTheReadOnceWithoutHanging) {

@@ -102,6 +102,12 @@ bool PtyModem::Reply(const QByteArray& bytes, int timeoutMs) {
     }
 }
 
+qsizetype PtyModem::Offer(const QByteArray& bytes) {
+    if (master_ < 0 || bytes.isEmpty()) return 0;
+    const ssize_t n = ::write(master_, bytes.constData(), bytes.size());
+    return n > 0 ? n : 0;
+}
+
 void PtyModem::Unplug() {
     if (master_ >= 0) ::close(master_);
     master_ = -1;

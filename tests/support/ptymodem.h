@@ -29,6 +29,9 @@ public:
     QByteArray Drain(int quietMs = 50);
     // Sends a reply and waits until it can be read on the program's side.
     bool Reply(const QByteArray& bytes, int timeoutMs = 2000);
+    // Hands over as much of `bytes` as the terminal takes now, without
+    // waiting; returns how many it took (a modem flooding the line).
+    qsizetype Offer(const QByteArray& bytes);
     // Closes the modem's side: the program's side hangs up.
     void Unplug();
 
