@@ -331,6 +331,11 @@ private:
 };
 
 TEST_F(BookTest, FailedSaveKeepsTheOldFileAndSaysSo) {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer runtime checks an object's type through a pipe it opens;
+    // with no file handle left it reports a sound object as broken.
+    GTEST_SKIP() << "needs free file handles under the sanitizers";
+#endif
     const QByteArray old = ":~34701\r\nold\r\n";
     TempDataDir::Write(kFile, old);
     Open(kJan2);

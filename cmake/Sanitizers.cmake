@@ -1,0 +1,15 @@
+# VOKATEL_SANITIZE builds every target with AddressSanitizer (with its leak
+# checker) and UndefinedBehaviorSanitizer. Undefined behaviour aborts instead
+# of printing and going on, so a report fails the test that caused it.
+option(VOKATEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(VOKATEL_SANITIZE)
+  set(VOKATEL_SANITIZE_FLAGS
+    -fsanitize=address,undefined
+    -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  # Without optimisation: the instrumented code builds in half the time it
+  # takes at -O2, and a report names the line that did it whatever the build
+  # type. Comes after the build type's flags, so it wins.
+  add_compile_options(${VOKATEL_SANITIZE_FLAGS} -O0 -g)
+  add_link_options(${VOKATEL_SANITIZE_FLAGS})
+endif()
