@@ -11,16 +11,19 @@ const QString kClock = QStringLiteral("wClock");
 QString Key(const char* prefix, int k) { return QLatin1String(prefix) + QString::number(k); }
 
 void ReadClock(AppContext& ctx) {
-    ctx.alarm.PlayPath = ctx.ini.ReadOr(kClock, u"PlayPath", kSpeedBufferSize,
-                                        QString::fromLatin1(kDefaultPlayPath));
-    ctx.alarm.AlarmMsg = ctx.ini.ReadOr(kClock, u"AlarmMsg", kSpeedBufferSize,
-                                        QString::fromLatin1(kDefaultAlarmMsg));
+    const ProfileSection clock = ctx.ini.ReadSection(kClock);
+    ctx.alarm.PlayPath =
+        clock.ReadOr(u"PlayPath", kSpeedBufferSize, QString::fromLatin1(kDefaultPlayPath));
+    ctx.alarm.AlarmMsg =
+        clock.ReadOr(u"AlarmMsg", kSpeedBufferSize, QString::fromLatin1(kDefaultAlarmMsg));
 }
 
 }  // namespace
 
 void LoadIniSettings(AppContext& ctx) {
-    if (!ctx.ini.Lookup(kSpeed, u"Name1", kSpeedBufferSize)) {
+    // The 96 keys in one read of the file.
+    const ProfileSection speed = ctx.ini.ReadSection(kSpeed);
+    if (!speed.Lookup(u"Name1", kSpeedBufferSize)) {
         ctx.speed = SpeedTable{};
         ctx.alarm.PlayPath = QString::fromLatin1(kDefaultPlayPath);
         ctx.alarm.AlarmMsg = QString::fromLatin1(kDefaultAlarmMsg);
@@ -29,10 +32,10 @@ void LoadIniSettings(AppContext& ctx) {
     }
     for (int k = 1; k <= 24; ++k) {
         SpeedEntry& e = ctx.speed[static_cast<size_t>(k - 1)];
-        e.name = ctx.ini.Read(kSpeed, Key("Name", k), kSpeedBufferSize);
-        e.number = ctx.ini.Read(kSpeed, Key("Num", k), kSpeedBufferSize);
-        e.logBook = ctx.ini.Read(kSpeed, Key("Log", k), kSpeedBufferSize);
-        e.askJobCode = LeadingInt(ctx.ini.Read(kSpeed, Key("Job", k), kSpeedBufferSize)) != 0;
+        e.name = speed.Read(Key("Name", k), kSpeedBufferSize);
+        e.number = speed.Read(Key("Num", k), kSpeedBufferSize);
+        e.logBook = speed.Read(Key("Log", k), kSpeedBufferSize);
+        e.askJobCode = LeadingInt(speed.Read(Key("Job", k), kSpeedBufferSize)) != 0;
     }
     ReadClock(ctx);
 }

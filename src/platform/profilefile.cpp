@@ -130,19 +130,50 @@ bool UsableName(QStringView name) {
 
 ProfileFile::ProfileFile(QString fileName) : fileName_(std::move(fileName)) {}
 
+namespace {
+
+std::optional<QString> ValueAt(const QList<QString>& lines, Range r, QStringView key,
+                               int bufferSize) {
+    key = Trim(key);
+    if (key.isEmpty() || !r.found()) return std::nullopt;
+    const qsizetype at = FindKey(lines, r, key);
+    if (at < 0) return std::nullopt;
+    QString value = Unquote(ParseKeyLine(lines[at])->value);
+    value.truncate(std::max(0, bufferSize - 1));
+    return value;
+}
+
+}  // namespace
+
 std::optional<QString> ProfileFile::Lookup(QStringView section, QStringView key,
                                            int bufferSize) const {
     section = Trim(section);
-    key = Trim(key);
-    if (section.isEmpty() || key.isEmpty()) return std::nullopt;
+    if (section.isEmpty()) return std::nullopt;
+    const Lines file = Load(fileName_);
+    return ValueAt(file.lines, FindSection(file.lines, section), key, bufferSize);
+}
+
+ProfileSection ProfileFile::ReadSection(QStringView section) const {
+    ProfileSection out;
+    section = Trim(section);
+    if (section.isEmpty()) return out;
     const Lines file = Load(fileName_);
     const Range r = FindSection(file.lines, section);
-    if (!r.found()) return std::nullopt;
-    const qsizetype at = FindKey(file.lines, r, key);
-    if (at < 0) return std::nullopt;
-    QString value = Unquote(ParseKeyLine(file.lines[at])->value);
-    value.truncate(std::max(0, bufferSize - 1));
-    return value;
+    if (r.found()) out.lines_ = file.lines.mid(r.begin, r.end - r.begin);
+    return out;
+}
+
+std::optional<QString> ProfileSection::Lookup(QStringView key, int bufferSize) const {
+    return ValueAt(lines_, Range{0, lines_.size()}, key, bufferSize);
+}
+
+QString ProfileSection::Read(QStringView key, int bufferSize) const {
+    return Lookup(key, bufferSize).value_or(QString());
+}
+
+QString ProfileSection::ReadOr(QStringView key, int bufferSize, const QString& fallback) const {
+    const QString value = Read(key, bufferSize);
+    return value.isEmpty() ? fallback : value;
 }
 
 QString ProfileFile::Read(QStringView section, QStringView key, int bufferSize) const {

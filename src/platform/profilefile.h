@@ -10,6 +10,20 @@
 #include <QList>
 #include <QString>
 
+// One section's lines as they stood when it was read: for a caller that reads
+// many keys of it at one moment, which would otherwise read the file once a key.
+class ProfileSection {
+public:
+    // The same answers as ProfileFile's for a key of this section.
+    std::optional<QString> Lookup(QStringView key, int bufferSize) const;
+    QString Read(QStringView key, int bufferSize) const;
+    QString ReadOr(QStringView key, int bufferSize, const QString& fallback) const;
+
+private:
+    friend class ProfileFile;
+    QList<QString> lines_;  // the body of the section, without its header
+};
+
 class ProfileFile {
 public:
     explicit ProfileFile(QString fileName);
@@ -26,6 +40,8 @@ public:
     // missing and gives `fallback`.
     QString ReadOr(QStringView section, QStringView key, int bufferSize,
                    const QString& fallback) const;
+    // The section read once (empty when it or the file is absent).
+    ProfileSection ReadSection(QStringView section) const;
 
     // False when the file cannot be written; the old file is then unchanged.
     // Line ends inside the value become blanks, as they would end the line.

@@ -208,8 +208,9 @@ TEST_F(MainWindowTest, CommandsWithoutAnActionYetAreDisabledNotDead) {
     EXPECT_FALSE(w.menu().Action(MenuCommand::BookButton, 1)->isEnabled());
     for (QPushButton* b : w.findChildren<QPushButton*>()) {
         if (b->accessibleName() == "Dial" || b->accessibleName() == "Start/Stop" ||
-            b->accessibleName() == "Edit 1" || b->accessibleName().startsWith("Speed dial"))
+            b->accessibleName() == "Edit 1" || b->accessibleName().startsWith("Speed dial")) {
             EXPECT_FALSE(b->isEnabled()) << b->accessibleName().toStdString();
+        }
     }
 }
 
@@ -270,8 +271,12 @@ TEST_F(MainWindowTest, TheWindowShowsTheCoreStateAndTypingGoesThroughTheKeypad) 
     EXPECT_EQ(numberBox->text(), "55");
     EXPECT_EQ(ctx.call.NumberText, "55");
     for (QLabel* l : w.findChildren<QLabel*>()) {
-        if (l->accessibleName() == "Call Timer Off") EXPECT_TRUE(l->isVisible());
-        if (l->accessibleName() == "Password") EXPECT_EQ(l->text(), "Password active");
+        if (l->accessibleName() == "Call Timer Off") {
+            EXPECT_TRUE(l->isVisible());
+        }
+        if (l->accessibleName() == "Password") {
+            EXPECT_EQ(l->text(), "Password active");
+        }
     }
     for (QCheckBox* c : w.findChildren<QCheckBox*>()) EXPECT_FALSE(c->isVisible());
 }

@@ -90,6 +90,11 @@ TEST_F(ProfileFileTest, ReadSemantics) {
                       c.value)
                 << "[" << c.section << "] " << c.key << " /" << c.buffer << " eol "
                 << eol.toHex().constData();
+            // A section read once answers as the file does.
+            EXPECT_EQ(ini.ReadSection(QString::fromLatin1(c.section))
+                          .Lookup(QString::fromLatin1(c.key), c.buffer),
+                      c.value)
+                << "section read: [" << c.section << "] " << c.key << " /" << c.buffer;
         }
     }
 }
