@@ -25,6 +25,9 @@ const QString kNotChanged = QStringLiteral("The Password was NOT changed.");
 const QString kNotCleared = QStringLiteral("The Password was NOT cleared.");
 const QString kActive = QStringLiteral("Password active");
 const QString kNone = QStringLiteral("No Password Protection");
+const QString kUnreadable = QStringLiteral(
+    "The password stored in VokaLst1.dat cannot be read: the file may be damaged.\r"
+    "Password protection is off until you set the password again.");
 
 bool IsSet(const QString& field) {
     return !field.isEmpty() && field[0] != u' ';
@@ -65,13 +68,29 @@ QString Password::HashEntry(const QString& entry) {
     return HashEntry(entry, salt);
 }
 
-bool Password::Matches(const QString& entry, const QString& storedField) {
+namespace {
+
+// Salt and derived key of a stored field, or nothing when it holds no hash.
+std::optional<QByteArray> StoredBytes(const QString& storedField) {
     const QByteArray text = storedField.trimmed().toLatin1();
     const auto decoded =
         QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() != kSaltBytes + kKeyBytes) return false;
-    const QByteArray salt = decoded.decoded.left(kSaltBytes);
-    return SameBytes(Derive(entry, salt), decoded.decoded.mid(kSaltBytes));
+    if (!decoded || decoded.decoded.size() != Password::kSaltBytes + Password::kKeyBytes)
+        return std::nullopt;
+    return decoded.decoded;
+}
+
+}  // namespace
+
+bool Password::Matches(const QString& entry, const QString& storedField) {
+    const std::optional<QByteArray> stored = StoredBytes(storedField);
+    if (!stored) return false;
+    const QByteArray salt = stored->left(kSaltBytes);
+    return SameBytes(Derive(entry, salt), stored->mid(kSaltBytes));
+}
+
+bool Password::HoldsHash(const QString& storedField) {
+    return StoredBytes(storedField).has_value();
 }
 
 QString Password::LabelTextFor(const QString& storedField) {
@@ -88,6 +107,16 @@ bool Password::AskPassword() {
 
 bool Password::AskPresent(bool cancelEnabled) {
     if (!IsSet(ctx_.settings.StoredPassword)) return false;
+    // No entry could ever match a damaged field: asking would lock the user
+    // out for good. An empty field is what anyone able to damage it could
+    // write anyway, so protection goes off and the user is told.
+    if (!HoldsHash(ctx_.settings.StoredPassword)) {
+        ctx_.settings.StoredPassword = QString(kFieldWidth, u' ');
+        ctx_.main.passwordLabel = kNone;
+        ctx_.prompter.Refuse(kUnreadable);
+        ctx_.Refresh();
+        return false;
+    }
     const std::optional<QString> entry = view_.AskEntry(kAskTitle, kPresentPrompt, cancelEnabled);
     if (!entry) return true;
     // An empty entry never matches, even a password of blanks.

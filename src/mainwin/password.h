@@ -57,6 +57,8 @@ public:
     // Re-derives with the stored salt and compares in constant time. False
     // for a field that holds no hash of this form.
     static bool Matches(const QString& entry, const QString& storedField);
+    // True when the field holds a hash of that form.
+    static bool HoldsHash(const QString& storedField);
 
 private:
     bool AskPresent(bool cancelEnabled);

@@ -215,6 +215,28 @@ TEST_F(PasswordTest, FieldThatHoldsNoHashAcceptsNothing) {
     }
 }
 
+TEST_F(PasswordTest, DamagedFieldTurnsProtectionOffInsteadOfLockingOut) {
+    // A restore would otherwise ask without a way out for a password nothing matches.
+    for (const char* field : {"AAAAAAAAAAAAAAAAAAA!", "Exit      xxxxxxxxxx", "\x01garbage"}) {
+        SCOPED_TRACE(field);
+        ctx.settings.StoredPassword = QString::fromLatin1(field).leftJustified(20);
+        ctx.main.passwordLabel = QStringLiteral("Password active");
+        ResetRecords();
+
+        password.LockOnRestore();
+        EXPECT_FALSE(password.AskPassword());
+
+        EXPECT_TRUE(view.asks.empty());
+        ASSERT_EQ(prompter.Texts().size(), 1);
+        EXPECT_TRUE(prompter.Texts()[0].startsWith("The password stored in VokaLst1.dat cannot be read"));
+        EXPECT_FALSE(ctx.settings.PasswordSet());
+        EXPECT_EQ(ctx.main.passwordLabel, QStringLiteral("No Password Protection"));
+    }
+    // A new password can then be set as with none.
+    SetTo(QStringLiteral("new"));
+    EXPECT_TRUE(Password::HoldsHash(ctx.settings.StoredPassword));
+}
+
 TEST_F(PasswordTest, MismatchedSecondEntryStartsOver) {
     view.entries = {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
                     QStringLiteral("three   ")};
