@@ -62,7 +62,7 @@ std::optional<Failure> BuildWorkFile(QFile& book, const QString& bookName, int l
     out.reserve(kChunk + BookRecord::kSize);
     std::optional<Failure> failed;
     auto writeOut = [&] {
-        if (work.write(out) != out.size()) {
+        if (!WriteAll(work, out)) {
             failed = Failure{QStringLiteral("write"), workName, work.errorString()};
             return false;
         }
@@ -234,7 +234,7 @@ bool WriteRecordBytes(QFile& file, int r, QByteArrayView records, QString* error
         return false;
     }
     const qint64 before = file.size();
-    if (file.write(records.data(), records.size()) != records.size() || !file.flush()) {
+    if (!WriteAll(file, records) || !file.flush()) {
         SetError(error, file.errorString());
         if (file.size() > before) file.resize(before);  // no record cut short at the end
         return false;

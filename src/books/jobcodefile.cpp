@@ -170,7 +170,7 @@ bool ReplaceJobCodes(const std::vector<JobCodeRecord>& records, QString* failedF
     QFile work(workName);
     if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(workName, work.errorString());
-    bool written = work.write(bytes) == bytes.size();
+    bool written = WriteAll(work, bytes);
     if (written && ::fsync(work.handle()) != 0) {
         reason = ErrnoText();
         written = false;

@@ -220,7 +220,7 @@ bool CallLog::OpenLog(int book, QFile& file) {
         const QStringList heading =
             LogHeaderLines(ctx_.settings.LogTitle[book - 1], ctx_.settings.ExtendedLog(book));
         const QByteArray bytes = Ansi::Encode(heading.join(CRLF) + CRLF);
-        ok = file.write(bytes) == bytes.size();
+        ok = WriteAll(file, bytes);
         if (!ok) {
             const QString why = file.errorString();
             // Part of a heading would pass for the whole one at the next call.
@@ -242,7 +242,7 @@ bool CallLog::AppendLine(QFile& file, const QString& line) {
     // One write for the whole line, so that a line is never split by another writer.
     const QByteArray bytes = MissingLineEnd(file.fileName()) + Ansi::Encode(line + CRLF);
     const qint64 before = file.size();
-    if (file.write(bytes) == bytes.size()) return true;
+    if (WriteAll(file, bytes)) return true;
     const QString why = file.errorString();
     // Part of a line (a full disk) would run into the next line logged.
     file.resize(before);

@@ -160,7 +160,7 @@ bool WriteFileAtomically(const QString& name, const QByteArray& bytes, QString* 
         SetError(error, file.errorString());
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    if (!WriteAll(file, bytes)) {
         SetError(error, file.errorString());
         file.cancelWriting();
         return false;
@@ -168,6 +168,16 @@ bool WriteFileAtomically(const QString& name, const QByteArray& bytes, QString* 
     if (!file.commit()) {
         SetError(error, file.errorString());
         return false;
+    }
+    return true;
+}
+
+bool WriteAll(QFileDevice& file, QByteArrayView bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += n;
     }
     return true;
 }

@@ -4,8 +4,11 @@
 // file gets the spelling given. Names are relative to the current directory
 // (the data directory) unless they hold a path.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+class QFileDevice;
 
 // The existing file whose name equals `name` without regard to case (the exact
 // spelling preferred); `name` itself when there is none.
@@ -24,5 +27,9 @@ bool ReplaceFile(const QString& from, const QString& to, QString* error = nullpt
 // Writes the whole file through a temporary file and a rename, so that a crash
 // or a full disk leaves the old content or the new one.
 bool WriteFileAtomically(const QString& name, const QByteArray& bytes, QString* error = nullptr);
+// Writes all of `bytes`, going on after a write cut short: a disk that fills
+// up then fails the next write, which gives the reason ("No space left on
+// device") where the short write alone gives none.
+bool WriteAll(QFileDevice& file, QByteArrayView bytes);
 // Reads the whole file; nullopt-like false when it cannot be read.
 bool ReadWholeFile(const QString& name, QByteArray* bytes, QString* error = nullptr);

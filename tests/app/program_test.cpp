@@ -49,7 +49,8 @@ TEST(Program, StartsOnANewDataDirectoryAndTakesOverTheLockOfACopyThatDied) {
         ASSERT_TRUE(first.process().waitForStarted(5000));
         ASSERT_TRUE(WaitFor([&] { return QFile(book1).size() == 1488; }, 20000));
         ASSERT_TRUE(QFile::exists(data + "/vokatel.lock"));
-        ASSERT_TRUE(QFile::exists(data + "/Vokari.ini"));
+        // Vokari.ini is written after book 1.
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(data + "/Vokari.ini"); }, 20000));
         // Killed without a chance to clean up: its lock file stays behind.
         ::kill(static_cast<pid_t>(first.process().processId()), SIGKILL);
         first.process().waitForFinished(5000);
