@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/codec.h"
 
@@ -140,6 +141,10 @@ QByteArrayView BookRecord::Trimmed(QByteArrayView bytes) {
     }();
     const char* begin = bytes.data();
     const char* end = begin + bytes.size();
+    // Stored fields are mostly blank padding, so trailing blanks go eight at
+    // a time first: a byte at a time was much of a one-line listing.
+    static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (end - begin >= 8 && std::memcmp(end - 8, kBlanks, 8) == 0) end -= 8;
     while (begin < end && blank[static_cast<unsigned char>(*begin)]) ++begin;
     while (end > begin && blank[static_cast<unsigned char>(end[-1])]) --end;
     return QByteArrayView(begin, end - begin);

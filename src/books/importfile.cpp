@@ -1,6 +1,7 @@
 #include "books/importfile.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "platform/codec.h"
 
@@ -12,8 +13,8 @@ constexpr char16_t kQuote = u'"';
 constexpr char16_t kComma = u',';
 const QString kEmptyField = QStringLiteral("\"\"");
 
-QString Cut(const QString& text, int width) {
-    return text.left(width);
+QString Cut(QStringView text, int width) {
+    return text.first(std::min<qsizetype>(text.size(), width)).toString();
 }
 
 bool IsAscii(const QByteArray& bytes) {
@@ -29,26 +30,39 @@ QString NormaliseLine(QStringView line) {
     out.reserve(line.size() + 8);
     if (line.startsWith(kComma)) out += kEmptyField;
     // Putting "" into every ",," in turn never makes a new ",,", so one pass
-    // gives what replacing the first ",," until none is left gives.
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        out += line[i];
-        if (line[i] == kComma && i + 1 < line.size() && line[i + 1] == kComma) out += kEmptyField;
+    // gives what replacing the first ",," until none is left gives. The text
+    // between goes over a piece at a time: a character at a time was a large
+    // part of importing a full book.
+    qsizetype from = 0;
+    for (qsizetype at = line.indexOf(kComma); at >= 0 && at + 1 < line.size();
+         at = line.indexOf(kComma, at + 1)) {
+        if (line[at + 1] != kComma) continue;
+        out.append(line.sliced(from, at + 1 - from));
+        out += kEmptyField;
+        from = at + 1;
     }
+    out.append(line.sliced(from));
     return out;
 }
 
 std::optional<QString> FieldReader::Next(int bit) {
+    const std::optional<QStringView> field = NextView(bit);
+    if (!field) return std::nullopt;
+    return field->toString();
+}
+
+std::optional<QStringView> FieldReader::NextView(int bit) {
     if (error_ != LineError::None) return std::nullopt;
-    if (rest_.isEmpty()) return QString();
+    if (rest_.isEmpty()) return QStringView();
     ++position_;
-    if ((mask_ & Bit(bit)) == 0) return QString();
+    if ((mask_ & Bit(bit)) == 0) return QStringView();
     const qsizetype open = rest_.indexOf(kQuote);
     const qsizetype close = open < 0 ? -1 : rest_.indexOf(kQuote, open + 1);
     if (close < 0) {
         error_ = LineError::Problem;
         return std::nullopt;
     }
-    QString field = rest_.sliced(open + 1, close - open - 1).toString();
+    const QStringView field = rest_.sliced(open + 1, close - open - 1);
     // Whatever stands between a closing quote and the next opening one is
     // not looked at.
     const qsizetype next = rest_.indexOf(kQuote, close + 1);
@@ -69,27 +83,37 @@ Entry ReadEntry(QStringView line, quint32 mask) {
         entry.error = LineError::TooManyFields;
         return entry;
     }
+    // The fields stay views into the line: only what goes into the record
+    // is copied, once.
     FieldReader reader(line, mask);
-    std::array<QString, kMaxFields> fields;
+    std::array<QStringView, kMaxFields> fields;
     for (int p = 0; p < kMaxFields; ++p) {
-        std::optional<QString> field = reader.Next(kPositionBits[static_cast<size_t>(p)]);
+        std::optional<QStringView> field = reader.NextView(kPositionBits[static_cast<size_t>(p)]);
         if (!field) {
             entry.error = reader.error();
             return entry;
         }
-        fields[static_cast<size_t>(p)] = std::move(*field);
+        fields[static_cast<size_t>(p)] = *field;
     }
 
     BookRecord& r = entry.record;
     using R = BookRecord;
     // Each part loses its outer blanks; with no middle name the blank before
     // it stays ("Smith, Anna "), which the blank padding of the field hides.
-    const QString last = fields[0].trimmed();
-    if (!last.isEmpty())
-        r.Name = Cut(last + QStringLiteral(", ") + fields[1].trimmed() + u' ' + fields[2].trimmed(),
-                     R::kNameWidth);
+    const QStringView last = fields[0].trimmed();
+    if (!last.isEmpty()) {
+        QString name;
+        name.reserve(last.size() + fields[1].size() + fields[2].size() + 3);
+        name.append(last)
+            .append(u", ")
+            .append(fields[1].trimmed())
+            .append(u' ')
+            .append(fields[2].trimmed());
+        name.truncate(R::kNameWidth);
+        r.Name = std::move(name);
+    }
     r.Company = Cut(fields[3], R::kCompanyWidth);
-    if (r.Name.trimmed().isEmpty()) r.Name = Cut(fields[3].trimmed(), R::kNameWidth);
+    if (QStringView(r.Name).trimmed().isEmpty()) r.Name = Cut(fields[3].trimmed(), R::kNameWidth);
     r.Addr1 = Cut(fields[4], R::kAddr1Width);
     r.Addr2 = Cut(fields[5], R::kAddr2Width);
     r.City = Cut(fields[6], R::kCityWidth);
@@ -130,12 +154,15 @@ QStringList SplitLines(const QString& text) {
     QStringList lines;
     qsizetype end = text.indexOf(QChar(0x1A));
     if (end < 0) end = text.size();
+    // Through a plain pointer: with text.at() the loop read the string's
+    // data again for every character, as appending a line might change it.
+    const char16_t* chars = QStringView(text).utf16();
     qsizetype start = 0;
     for (qsizetype i = 0; i < end; ++i) {
-        const QChar c = text.at(i);
+        const char16_t c = chars[i];
         if (c != u'\r' && c != u'\n') continue;
         lines.append(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < end && text.at(i + 1) == u'\n') ++i;
+        if (c == u'\r' && i + 1 < end && chars[i + 1] == u'\n') ++i;
         start = i + 1;
     }
     if (start < end) lines.append(text.sliced(start, end - start));

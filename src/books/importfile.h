@@ -66,6 +66,8 @@ public:
     // line is used up or the mask leaves the field out; nothing when the line
     // is faulty (error() says how).
     std::optional<QString> Next(int bit);
+    // Next() as a view into the line, which must outlive it.
+    std::optional<QStringView> NextView(int bit);
     LineError error() const { return error_; }
 
 private:

@@ -172,7 +172,9 @@ private:
 // only the trimmed ones are cut. One object serves a whole listing.
 class StoredLines {
 public:
-    void Read(QByteArrayView record, quint32 mask) {
+    // Only the layout asked for is made: trimming the one-line values was a
+    // large part of a block listing that never uses them.
+    void Read(QByteArrayView record, quint32 mask, bool oneLine) {
         using R = BookRecord;
         using namespace ListField;
         size_ = 0;
@@ -184,7 +186,7 @@ public:
             Begin();
             Put(raw(at, width));
             Line();
-            Put(trimmed(at, width));
+            if (oneLine) Put(trimmed(at, width));
             End();
         };
         auto pair = [&](int at, int width, int at2, int width2) {
@@ -193,9 +195,11 @@ public:
             Put(" ");
             Put(raw(at2, width2));
             Line();
-            Put(trimmed(at, width));
-            Put("  ");
-            Put(trimmed(at2, width2));
+            if (oneLine) {
+                Put(trimmed(at, width));
+                Put("  ");
+                Put(trimmed(at2, width2));
+            }
             End();
         };
         if (mask & kName) {
@@ -203,15 +207,17 @@ public:
             const QByteArrayView name = raw(R::kNameAt, R::kNameWidth);
             Put(name);
             Line();
-            // "Smith, Anna" -> "Anna Smith", as DisplayName.
-            const char* comma = std::find(name.begin(), name.end(), ',');
-            if (comma == name.end()) {
-                Put(name);
-            } else {
-                const qsizetype at = comma - name.begin();
-                Put(R::Trimmed(name.sliced(at + 1)));
-                Put(" ");
-                Put(R::Trimmed(name.first(at)));
+            if (oneLine) {
+                // "Smith, Anna" -> "Anna Smith", as DisplayName.
+                const char* comma = std::find(name.begin(), name.end(), ',');
+                if (comma == name.end()) {
+                    Put(name);
+                } else {
+                    const qsizetype at = comma - name.begin();
+                    Put(R::Trimmed(name.sliced(at + 1)));
+                    Put(" ");
+                    Put(R::Trimmed(name.first(at)));
+                }
             }
             End();
         }
@@ -228,8 +234,10 @@ public:
             const qsizetype headSize = size_ - head;
             Put(raw(R::kZipAt, R::kZipWidth));
             Line();
-            Put(QByteArrayView(buffer_.data() + head, headSize));
-            Put(trimmed(R::kZipAt, R::kZipWidth));
+            if (oneLine) {
+                Put(QByteArrayView(buffer_.data() + head, headSize));
+                Put(trimmed(R::kZipAt, R::kZipWidth));
+            }
             End();
         }
         plain(kCountry, R::kCountryAt, R::kCountryWidth);
@@ -487,7 +495,7 @@ void Listings::ListBook(int book, ListOutput output, bool oneLine) {
             constexpr size_t kAhead = 6;
             for (size_t i = 0; i < order.size(); ++i) {
                 if (i + kAhead < order.size()) sorted->image.Prefetch(order[i + kAhead]);
-                record.Read(sorted->image.Record(order[i]), mask);
+                record.Read(sorted->image.Record(order[i]), mask, oneLine);
                 use();
             }
         };
