@@ -217,7 +217,8 @@ std::optional<BookImport::Failure> BookImport::ImportIntoWorkFile(int book,
     block.reserve(kBlock);
     auto writeBlock = [&](QString* error) {
         if (block.isEmpty()) return true;
-        if (work.write(block) == block.size()) {
+        // WriteAll: a write cut short by a full disk then gives the reason.
+        if (WriteAll(work, block)) {
             written += static_cast<int>(block.size() / BookRecord::kSize);
             block.resize(0);
             return true;

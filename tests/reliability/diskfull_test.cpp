@@ -81,8 +81,11 @@ TEST_P(DiskFull, AFullDiskKeepsTheOldFilesAndSaysTheSaveFailed) {
     const RewriteOutcome outcome = PerformRewrite(spec.op);
     const std::vector<Prompter::Message> notices = Notices(outcome);
     const DirState now = ReadDirState(fs.DataPath());
-    for (const Prompter::Message& m : notices)
+    for (const Prompter::Message& m : notices) {
         EXPECT_TRUE(IsFailureNotice(spec, m)) << "not a failure notice: " << m.text.toStdString();
+        // The user is told why: a write cut short must not lose the system's reason.
+        EXPECT_FALSE(m.text.contains(QLatin1String("Unknown error"))) << m.text.toStdString();
+    }
 
     const Verdict verdict = Judge(spec, golden.before, golden.after, now);
     EXPECT_EQ(verdict.fault, QString());
