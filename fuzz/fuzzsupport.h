@@ -113,16 +113,7 @@ class QuietPrompter : public Prompter {
 public:
     Answer Show(const Message& message) override {
         ++shown;
-        if (message.defaultButton) return *message.defaultButton;
-        switch (message.buttons) {
-            case Buttons::Ok:
-            case Buttons::OkCancel:
-                return Answer::Ok;
-            case Buttons::YesNo:
-            case Buttons::YesNoCancel:
-                return Answer::Yes;
-        }
-        return Answer::Ok;
+        return DefaultAnswer(message);
     }
     std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
         ++shown;

@@ -125,22 +125,7 @@ bool ReadRecord(QFile& file, int r, BookRecord& record, QString* error) {
 }
 
 bool ReadRecordBytes(QFile& file, int r, QByteArray& bytes, QString* error) {
-    if (r < 1) {
-        SetError(error, QStringLiteral("there is no record %1").arg(r));
-        return false;
-    }
-    if (!file.seek(RecordOffset(r))) {
-        SetError(error, file.errorString());
-        return false;
-    }
-    bytes.resize(BookRecord::kSize);
-    const qint64 got = file.read(bytes.data(), BookRecord::kSize);
-    if (got < 0) {
-        SetError(error, file.errorString());
-        return false;
-    }
-    bytes.truncate(got);
-    return true;
+    return ReadRecordBlock(file, r, 1, bytes, error);
 }
 
 bool ReadRecordBlock(QFile& file, int r, int count, QByteArray& block, QString* error) {

@@ -38,6 +38,12 @@ public:
     void Refuse(const QString& text) {
         Show({text, QStringLiteral("Error"), Icon::Exclamation, Buttons::Ok, std::nullopt});
     }
+    // What Enter gives: the default button, else the first one.
+    static Answer DefaultAnswer(const Message& m) {
+        if (m.defaultButton) return *m.defaultButton;
+        return m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel ? Answer::Yes
+                                                                                  : Answer::Ok;
+    }
     Answer Ask(const QString& text, Buttons buttons, Icon icon,
                std::optional<Answer> defaultButton = std::nullopt,
                const QString& title = QString()) {

@@ -13,16 +13,7 @@ Prompter::Answer ScriptedPrompter::Show(const Message& message) {
     } else {
         ++unscripted;
     }
-    if (message.defaultButton) return *message.defaultButton;
-    switch (message.buttons) {
-        case Buttons::Ok:
-        case Buttons::OkCancel:
-            return Answer::Ok;
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel:
-            return Answer::Yes;
-    }
-    return Answer::Ok;
+    return DefaultAnswer(message);
 }
 
 std::optional<QString> ScriptedPrompter::AskText(const QString& prompt, const QString& defaultText,
