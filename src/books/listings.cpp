@@ -1,9 +1,11 @@
 #include "books/listings.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
 
 #include "app/appcontext.h"
 #include "app/constants.h"
@@ -112,15 +114,25 @@ private:
     int records_ = 0;
 };
 
-// A text file written line by line (CR LF after each, Windows-1252) through a
-// temporary file that replaces the old one only once it is complete.
+// A text file written line by line (CR LF after each, Windows-1252). A user's
+// file goes through a temporary file that replaces the old one only once it is
+// complete; a work file, made anew by every run and deleted at start-up, is
+// written straight, without the flush to disk of a safe save.
 class TextFileWriter {
 public:
-    explicit TextFileWriter(const QString& name) : file_(ResolveFile(name)) {
+    enum class Kind { Saved, Work };
+    explicit TextFileWriter(const QString& name, Kind kind = Kind::Saved) {
+        const QString path = ResolveFile(name);
+        if (kind == Kind::Saved)
+            file_ = std::make_unique<QSaveFile>(path);
+        else
+            file_ = std::make_unique<QFile>(path);
         // Unbuffered, so a write cut short (disk full) shows in the count
         // written; the buffer here makes the writes large.
-        ok_ = file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        if (!ok_) error_ = file_.errorString();
+        QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+        if (kind == Kind::Work) mode |= QIODevice::Truncate;
+        ok_ = file_->open(mode);
+        if (!ok_) error_ = file_->errorString();
         buffer_.reserve(kChunk + 4096);
     }
     void operator()(const QString& line) { Line(Ansi::Encode(line)); }
@@ -136,31 +148,39 @@ public:
         out[1] = '\n';
         if (buffer_.size() >= kChunk) WriteOut();
     }
-    // True when the whole file is in place; otherwise the old file stays.
+    // True when the whole file is in place; otherwise a saved file keeps its
+    // old content.
     bool Commit(QString* error) {
         if (ok_) WriteOut();
-        if (ok_ && !file_.commit()) {
-            ok_ = false;
-            error_ = file_.errorString();
+        auto* saved = qobject_cast<QSaveFile*>(file_.get());
+        if (saved) {
+            if (ok_ && !saved->commit()) {
+                ok_ = false;
+                error_ = saved->errorString();
+            }
+            if (!ok_) saved->cancelWriting();
+        } else {
+            file_->close();
+            if (ok_ && file_->error() != QFileDevice::NoError) {
+                ok_ = false;
+                error_ = file_->errorString();
+            }
         }
-        if (!ok_) {
-            file_.cancelWriting();
-            *error = error_;
-        }
+        if (!ok_) *error = error_;
         return ok_;
     }
 
 private:
     static constexpr qsizetype kChunk = 256 * 1024;
     void WriteOut() {
-        if (file_.write(buffer_) != buffer_.size()) {
+        if (!WriteAll(*file_, buffer_)) {
             ok_ = false;
-            error_ = file_.errorString();
+            error_ = file_->errorString();
         }
         buffer_.resize(0);
     }
 
-    QSaveFile file_;
+    std::unique_ptr<QFileDevice> file_;
     QByteArray buffer_;
     bool ok_ = false;
     QString error_;
@@ -517,7 +537,7 @@ void Listings::ListBook(int book, ListOutput output, bool oneLine) {
             return;
         }
         RemoveFile(kWorkFile);
-        TextFileWriter out(kPageFile);
+        TextFileWriter out(kPageFile, TextFileWriter::Kind::Work);
         PageLayout layout(FieldLines(mask), book, out);
         const QByteArray indent = Ansi::Encode(kIndent);
         eachRecord([&] {

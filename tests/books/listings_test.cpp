@@ -10,6 +10,8 @@
 #include "booksfixture.h"
 #include "recordingprinter.h"
 
+#include <QDir>
+
 namespace {
 
 struct ScriptedFields : SelectionListView {
@@ -87,6 +89,30 @@ TEST_F(ListingsTest, NameOnlyPagesHoldTwentyFourRecordsWithFormFeedAndHeaders) {
     // The mask chosen is kept in settings record 2.
     EXPECT_EQ(ReadBook(1)[1].State.trimmed(), QStringLiteral("1"));
     EXPECT_EQ(ctx.settings.ListMask, QStringLiteral("1"));
+}
+
+TEST_F(ListingsTest, ThePageFileIsMadeAnewOrTheListingStopsWithTheReason) {
+    WriteBook(2, {Entry(QStringLiteral("Ann"))});
+    fields.answers = {ListField::kName, ListField::kName};
+    prompter.Next(Prompter::Answer::Ok);  // the PDF notice, if any
+    // A longer page file of an earlier listing leaves nothing behind.
+    TempDataDir::Write(Listings::kPageFile, QByteArray(100000, 'x'));
+    listings.ListBook(2, ListOutput::Printer, false);
+    const QByteArray pages = TempDataDir::Read(Listings::kPageFile);
+    EXPECT_FALSE(pages.contains('x'));
+    EXPECT_TRUE(pages.endsWith(Crlf({kIndent + kRule})));
+    ASSERT_EQ(printer.documents.size(), 1u);
+
+    // A page file that cannot be written prints nothing and says why.
+    QFile::remove(Listings::kPageFile);
+    ASSERT_TRUE(QDir().mkdir(Listings::kPageFile));
+    prompter.shown.clear();
+    listings.ListBook(2, ListOutput::Printer, false);
+    EXPECT_EQ(printer.documents.size(), 1u);
+    ASSERT_FALSE(prompter.Texts().isEmpty());
+    EXPECT_TRUE(prompter.Texts().back().startsWith(QStringLiteral("Unable to write Voka1.Tmp: ")))
+        << prompter.Texts().back().toStdString();
+    QDir().rmdir(Listings::kPageFile);
 }
 
 TEST(ListingLayout, RecordsPerPageRoundsHalfToEven) {
