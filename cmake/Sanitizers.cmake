@@ -9,7 +9,8 @@ if(VOKATEL_SANITIZE)
     -fno-omit-frame-pointer)
   # Without optimisation: the instrumented code builds in half the time it
   # takes at -O2, and a report names the line that did it whatever the build
-  # type. Comes after the build type's flags, so it wins.
-  add_compile_options(${VOKATEL_SANITIZE_FLAGS} -O0 -g)
+  # type. Line tables (-g1) are all a report needs, and build faster than full
+  # debug information. Comes after the build type's flags, so it wins.
+  add_compile_options(${VOKATEL_SANITIZE_FLAGS} -O0 -g1)
   add_link_options(${VOKATEL_SANITIZE_FLAGS})
 endif()
