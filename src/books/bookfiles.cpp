@@ -105,21 +105,29 @@ int RecordCountForLength(qint64 length) {
     return static_cast<int>(std::min<qint64>(count, kMaxRecords));
 }
 
-bool ReadRecord(QFile& file, int r, BookRecord& record, QString* error) {
+namespace {
+
+// Reads `size` bytes from record r on; how many came (fewer at the end).
+qint64 ReadFromRecord(QFile& file, int r, char* data, qint64 size, QString* error) {
     if (r < 1) {
         SetError(error, QStringLiteral("there is no record %1").arg(r));
-        return false;
+        return -1;
     }
     if (!file.seek(RecordOffset(r))) {
         SetError(error, file.errorString());
-        return false;
+        return -1;
     }
+    const qint64 got = file.read(data, size);
+    if (got < 0) SetError(error, file.errorString());
+    return got;
+}
+
+}  // namespace
+
+bool ReadRecord(QFile& file, int r, BookRecord& record, QString* error) {
     char bytes[BookRecord::kSize];
-    const qint64 got = file.read(bytes, BookRecord::kSize);
-    if (got < 0) {
-        SetError(error, file.errorString());
-        return false;
-    }
+    const qint64 got = ReadFromRecord(file, r, bytes, BookRecord::kSize, error);
+    if (got < 0) return false;
     record = BookRecord::FromBytes(QByteArrayView(bytes, got));
     return true;
 }
@@ -129,20 +137,9 @@ bool ReadRecordBytes(QFile& file, int r, QByteArray& bytes, QString* error) {
 }
 
 bool ReadRecordBlock(QFile& file, int r, int count, QByteArray& block, QString* error) {
-    if (r < 1) {
-        SetError(error, QStringLiteral("there is no record %1").arg(r));
-        return false;
-    }
-    if (!file.seek(RecordOffset(r))) {
-        SetError(error, file.errorString());
-        return false;
-    }
     block.resize(qsizetype(count) * BookRecord::kSize);
-    const qint64 got = file.read(block.data(), block.size());
-    if (got < 0) {
-        SetError(error, file.errorString());
-        return false;
-    }
+    const qint64 got = ReadFromRecord(file, r, block.data(), block.size(), error);
+    if (got < 0) return false;
     block.truncate(got);
     return true;
 }
