@@ -125,15 +125,22 @@ void Split(Run& run, int day) {
     }
 }
 
-void DeleteRange(Run& run, int first, int last) {
-    const int shown = run.book.ShownDay();
-    // The shown day is stored first, so that what the delete keeps can be
-    // compared piece by piece.
+// Stores the shown day; true when it went in as it stands (nothing was put on
+// the clipboard), so that the book's text can be compared piece by piece.
+bool StoreShownDay(Run& run, int shown) {
     const QString clip = run.clipboard.text;
     run.clipboard.text = QStringLiteral("\x01");
     run.book.StoreDay(shown, run.prompter, run.clipboard);
     const bool exact = run.clipboard.text == QStringLiteral("\x01");
     run.clipboard.text = clip;
+    return exact;
+}
+
+void DeleteRange(Run& run, int first, int last) {
+    const int shown = run.book.ShownDay();
+    // The shown day is stored first, so that what the delete keeps can be
+    // compared piece by piece.
+    const bool exact = StoreShownDay(run, shown);
     const QString text = run.book.Text();
     const bool done = run.book.DeleteRange(first, last, run.prompter, run.clipboard);
     FUZZ_CHECK(done == !text.isEmpty());
@@ -174,11 +181,7 @@ void Find(Run& run, const QString& needle, qsizetype from) {
 
 void SaveAndReload(Run& run) {
     const int shown = run.book.ShownDay();
-    const QString clip = run.clipboard.text;
-    run.clipboard.text = QStringLiteral("\x01");
-    run.book.StoreDay(shown, run.prompter, run.clipboard);
-    const bool exact = run.clipboard.text == QStringLiteral("\x01");
-    run.clipboard.text = clip;
+    const bool exact = StoreShownDay(run, shown);
     const QString text = run.book.Text();
     FUZZ_CHECK(run.book.SaveAndReload(run.prompter, run.clipboard));
     // What is in the book is in the file, byte for byte.
