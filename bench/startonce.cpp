@@ -9,7 +9,7 @@
 #include "mainwin/mainwindow.h"
 #include "scriptedprompter.h"
 
-bool StartOnce(const QString& dataDir) {
+bool StartOnce(const QString& dataDir, const std::function<void()>& whenShown) {
     ScriptedPrompter prompter;
     FakeClock clock;
     AppContext ctx(prompter, clock);
@@ -18,5 +18,7 @@ bool StartOnce(const QString& dataDir) {
     Startup startup(ctx, program, program);
     if (startup.StartProgram(dataDir) != StartResult::Running) return false;
     QCoreApplication::processEvents();  // mapped and painted
-    return mainWindow.isVisible() || mainWindow.isMinimized();
+    const bool shown = mainWindow.isVisible() || mainWindow.isMinimized();
+    if (shown && whenShown) whenShown();
+    return shown;
 }

@@ -1,10 +1,13 @@
 // A program that starts and ends: the start-up of Vokari in the current
 // directory (see StartOnce), or with "--empty" an empty Qt window shown the
 // same way. Timed as whole processes, so that loading Qt and the libraries
-// counts for both.
+// counts for both. Both end the moment their window is shown: tearing the
+// windows down is not part of starting.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QWidget>
+#include <cstdlib>
 #include <cstring>
 
 #include "startonce.h"
@@ -16,7 +19,12 @@ int main(int argc, char** argv) {
         window.resize(400, 300);
         window.show();
         QCoreApplication::processEvents();
-        return window.isVisible() ? 0 : 3;
+        if (window.isVisible()) std::_Exit(0);
+        return 3;
     }
-    return StartOnce(QDir::currentPath()) ? 0 : 3;
+    StartOnce(QDir::currentPath(), [] {
+        QFile::remove(QStringLiteral("vokatel.lock"));  // let go, as an ordinary exit does
+        std::_Exit(0);
+    });
+    return 3;
 }

@@ -100,6 +100,7 @@ void Program::WireMainWindow() {
     menu.SetHandler(MenuCommand::ComPortSetup, [comPortSetup](int) { comPortSetup(); });
     main_.onModemStatus = comPortSetup;
     main_.onAlarmCheck = [this] { clocks_->CheckAlarm(); };
+    main_.onCalendarBuilt = [this] { extras_->ApplyColours(); };
     dialer_->SetStartStopKey([this] { callLog_->StartStopKey(); });
     callLog_->selectForDialing = [this](int book) {
         books_->browser().SelectForDialing(book);

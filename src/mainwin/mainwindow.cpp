@@ -170,20 +170,9 @@ QWidget* MainWindow::BuildKeypadSide() {
     grid->addWidget(digitKeys_[0], 3, 1);
     grid->addWidget(digitKeys_[Keypad::kHash], 3, 2);
     keypadOrCalendar_->addWidget(pad);
-
-    auto* calendarPage = new QWidget(keypadOrCalendar_);
-    auto* cv = new QVBoxLayout(calendarPage);
-    cv->setContentsMargins(0, 0, 0, 0);
-    calendar_ = new MonthCalendar(calendarPage);
-    calendar_->setAccessibleName(QStringLiteral("Calendar"));
-    auto* reset = new QPushButton(QStringLiteral("reset"), calendarPage);
-    reset->setAccessibleName(QStringLiteral("reset"));
-    connect(reset, &QPushButton::clicked, this,
-            [this] { calendar_->ResetToToday(ctx_.clock.Now().date()); });
-    cv->addWidget(calendar_);
-    cv->addWidget(reset, 0, Qt::AlignRight);
-    keypadOrCalendar_->addWidget(calendarPage);
-    calendar_->ResetToToday(ctx_.clock.Now().date());
+    keypadPage_ = pad;
+    // The calendar page is built when it is first shown: a month calendar is
+    // costly to make and most users keep the keypad.
     v->addWidget(keypadOrCalendar_);
 
     auto* keys = new QHBoxLayout;
@@ -208,6 +197,38 @@ QWidget* MainWindow::BuildKeypadSide() {
     tone->addWidget(done);
     v->addWidget(toneKeypadPanel_);
     return side;
+}
+
+void MainWindow::BuildCalendarPage() {
+    calendarPage_ = new QWidget(keypadOrCalendar_);
+    auto* cv = new QVBoxLayout(calendarPage_);
+    cv->setContentsMargins(0, 0, 0, 0);
+    calendar_ = new MonthCalendar(calendarPage_);
+    calendar_->setAccessibleName(QStringLiteral("Calendar"));
+    auto* reset = new QPushButton(QStringLiteral("reset"), calendarPage_);
+    reset->setAccessibleName(QStringLiteral("reset"));
+    connect(reset, &QPushButton::clicked, this,
+            [this] { calendar_->ResetToToday(ctx_.clock.Now().date()); });
+    cv->addWidget(calendar_);
+    cv->addWidget(reset, 0, Qt::AlignRight);
+    keypadOrCalendar_->addWidget(calendarPage_);
+    calendar_->SetFirstDayOfWeek(ctx_.main.firstDayOfWeek);
+    calendar_->ResetToToday(ctx_.clock.Now().date());
+    if (onCalendarBuilt) onCalendarBuilt();
+}
+
+void MainWindow::ShowKeypadOrCalendar(bool calendar) {
+    if (calendar && calendar_ == nullptr) BuildCalendarPage();
+    QWidget* shown = calendar ? calendarPage_ : keypadPage_;
+    if (keypadOrCalendar_->currentWidget() == shown) return;
+    // The hidden page takes no room, so the window fits the page it shows.
+    for (QWidget* page : {keypadPage_, calendarPage_}) {
+        if (page == nullptr) continue;
+        const auto policy = page == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        page->setSizePolicy(policy, policy);
+    }
+    keypadOrCalendar_->setCurrentWidget(shown);
+    if (isVisible()) FitSize();
 }
 
 QWidget* MainWindow::BuildStatusSide() {
@@ -325,8 +346,8 @@ void MainWindow::Refresh() {
     startStopKey_->setEnabled(keypad_.HasActions());
     startStopKey_->setText(s.startStopCaption);
     startStopKey_->setStyleSheet(s.timerColours ? QStringLiteral("color: red;") : QString());
-    keypadOrCalendar_->setCurrentIndex(s.calendarVisible ? 1 : 0);
-    calendar_->SetFirstDayOfWeek(s.firstDayOfWeek);
+    ShowKeypadOrCalendar(s.calendarVisible);
+    if (calendar_ != nullptr) calendar_->SetFirstDayOfWeek(s.firstDayOfWeek);
     toneKeypadPanel_->setVisible(s.toneKeypadVisible);
     clrKey_->setVisible(s.dialKeysVisible);
     dialKey_->setVisible(s.dialKeysVisible);
@@ -380,9 +401,13 @@ void MainWindow::Refresh() {
 
 void MainWindow::ApplyWidth() {
     dialer2_->setVisible(ctx_.main.wide);
+    FitSize();
+    CentreWindow(this);
+}
+
+void MainWindow::FitSize() {
     centralWidget()->layout()->activate();
     setFixedSize(sizeHint());
-    CentreWindow(this);
 }
 
 void MainWindow::FocusNumber() {

@@ -51,6 +51,7 @@ public:
     std::function<void(int)> onPrevNext;     // +1 next, -1 previous
     std::function<void()> onNameBox;         // double-click on the name box
     std::function<void()> onAlarmCheck;      // first step of every clock tick
+    std::function<void()> onCalendarBuilt;   // the month calendar made, on its first showing
 
     // Shows the state held in the context.
     void Refresh();
@@ -67,6 +68,10 @@ protected:
 private:
     QWidget* BuildKeypadSide();
     QWidget* BuildStatusSide();
+    void BuildCalendarPage();
+    void ShowKeypadOrCalendar(bool calendar);
+    // Fixes the window to the size of what it shows.
+    void FitSize();
     void ApplyStayOnTop();
 
     AppContext& ctx_;
@@ -85,6 +90,8 @@ private:
     QPushButton* dialKey_ = nullptr;
     QPushButton* startStopKey_ = nullptr;
     QStackedWidget* keypadOrCalendar_ = nullptr;
+    QWidget* keypadPage_ = nullptr;
+    QWidget* calendarPage_ = nullptr;  // built when first shown
     MonthCalendar* calendar_ = nullptr;
     QWidget* toneKeypadPanel_ = nullptr;
     Panel3D* callStatus_ = nullptr;

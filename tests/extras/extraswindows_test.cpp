@@ -77,6 +77,8 @@ TEST(ColourNumbers, WindowsRgbIsBlueGreenRed) {
 
 TEST_F(ExtrasWindowsTest, SchemeColoursTheMainWindowByRole) {
     MainWindow main(ctx);
+    ctx.main.calendarVisible = true;  // its page is made on the first showing
+    main.Refresh();
     const ColourScheme s = DistinctScheme();
     const QColor formBack = ColourOf(s[ColourPart::FormBack]);
     const QColor formFore = ColourOf(s[ColourPart::FormFore]);

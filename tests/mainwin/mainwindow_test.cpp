@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "app/appcontext.h"
+#include "mainwin/controls/monthcalendar.h"
 #include "books/bookfiles.h"
 #include "fakeclock.h"
 #include "qtapp.h"
@@ -188,6 +189,8 @@ TEST_F(MainWindowTest, TheMenuTreeHasEveryCaptionSeparatorAndShortcut) {
 
 TEST_F(MainWindowTest, EveryControlIsThereUnderItsAccessibleName) {
     MainWindow w(ctx);
+    ctx.main.calendarVisible = true;  // the calendar page is made on its first showing
+    w.Refresh();
     QStringList names;
     for (QWidget* child : w.findChildren<QWidget*>()) names << child->accessibleName();
     for (const char* n : {"Name", "Number", "Phone list", "Book", "0", "1", "9", "*", "#", "CLR",
@@ -279,6 +282,37 @@ TEST_F(MainWindowTest, TheWindowShowsTheCoreStateAndTypingGoesThroughTheKeypad) 
         }
     }
     for (QCheckBox* c : w.findChildren<QCheckBox*>()) EXPECT_FALSE(c->isVisible());
+}
+
+TEST_F(MainWindowTest, TheCalendarIsMadeOnItsFirstShowingAndTheWindowFitsThePageShown) {
+    int built = 0;
+    MainWindow w(ctx);
+    w.onCalendarBuilt = [&built] { ++built; };
+    w.show();
+    w.ApplyWidth();
+    const int keypadHeight = w.height();
+    EXPECT_TRUE(w.findChildren<MonthCalendar*>().isEmpty());
+
+    ctx.main.calendarVisible = true;
+    ctx.main.firstDayOfWeek = 2;
+    w.Refresh();
+    const QList<MonthCalendar*> calendars = w.findChildren<MonthCalendar*>();
+    ASSERT_EQ(calendars.size(), 1);
+    MonthCalendar* calendar = calendars.front();
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->SelectedDate(), clock.Now().date());
+    EXPECT_EQ(calendar->FirstDayOfWeek(), 2);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(w.height(), w.sizeHint().height());
+
+    ctx.main.calendarVisible = false;
+    w.Refresh();
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(w.height(), keypadHeight);  // no room kept for the hidden calendar
+    ctx.main.calendarVisible = true;
+    w.Refresh();
+    EXPECT_EQ(w.findChildren<MonthCalendar*>().size(), 1);
+    EXPECT_EQ(built, 1);
 }
 
 TEST_F(MainWindowTest, StayOnTopIsDroppedWhileMinimizedAndTakenBackOnRestore) {
