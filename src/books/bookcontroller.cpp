@@ -1,29 +1,30 @@
 #include "books/bookcontroller.h"
 
 #include "app/appcontext.h"
-#include "books/addressbookwindow.h"
-#include "books/bookselectorwindow.h"
 #include "books/entrylistwindow.h"
-#include "books/inputdatawindow.h"
+#include "books/lazybookviews.h"
 #include "books/selectedentry.h"
-#include "books/selectnameswindow.h"
-#include "books/selectnamewindow.h"
 #include "mainwin/mainwindow.h"
 
 BookController::BookController(AppContext& ctx, MainWindow& main, MessageControl& messages)
     : ctx_(ctx),
       main_(main),
-      selectName_(std::make_unique<SelectNameWindow>(&main)),
-      selectNames_(std::make_unique<SelectNamesWindow>(&main)),
-      bookSelector_(std::make_unique<BookSelectorWindow>(&main)),
-      addressBook_(std::make_unique<AddressBookWindow>(&main)),
-      inputData_(std::make_unique<InputDataWindow>(&main)),
+      selectName_(std::make_unique<LazySelectNameView>(&main)),
+      selectNames_(std::make_unique<LazySelectNamesView>(&main)),
+      bookSelector_(std::make_unique<LazyBookSelectorView>(&main)),
+      addressBook_(std::make_unique<LazyAddressBookView>(&main)),
+      inputData_(std::make_unique<LazyInputDataView>(&main)),
       lists_(std::make_unique<EntryListWindows>(&main)),
       session_(std::make_unique<BookSession>(ctx, messages,
                                              BookViews{*selectName_, *selectNames_, *bookSelector_,
                                                        *addressBook_, *inputData_, *lists_})) {
     Wire();
 }
+
+SelectNameWindow& BookController::selectNameWindow() { return selectName_->window.get(); }
+SelectNamesWindow& BookController::selectNamesWindow() { return selectNames_->window.get(); }
+AddressBookWindow& BookController::addressBookWindow() { return addressBook_->window.get(); }
+InputDataWindow& BookController::inputDataWindow() { return inputData_->window.get(); }
 
 BookController::~BookController() {
     // The menu keeps its handlers; past this point they must not reach us.

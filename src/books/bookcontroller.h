@@ -2,8 +2,8 @@
 // Wires the address books into the main window: the book buttons "B&1".."B&4",
 // "&View/Edit Books", "&Add Names", "S&earch Books", "&A", "&Rm", the name
 // box and Prev/Next. Owns the choosers, the entry windows and the core behind
-// them for the whole run. Its windows are children of the main window, so it
-// must go before the main window does.
+// them for the whole run; each window is made when first used. Its windows
+// are children of the main window, so it must go before the main window does.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -13,9 +13,13 @@
 struct AppContext;
 struct BookRecord;
 class AddressBookWindow;
-class BookSelectorWindow;
 class EntryListWindows;
 class InputDataWindow;
+class LazyAddressBookView;
+class LazyBookSelectorView;
+class LazyInputDataView;
+class LazySelectNameView;
+class LazySelectNamesView;
 class MainWindow;
 class MessageControl;
 class SelectNameWindow;
@@ -42,21 +46,22 @@ public:
     // enabled once they are all there.
     void SetTransfers(BookTransferHooks hooks);
 
-    SelectNameWindow& selectNameWindow() { return *selectName_; }
-    SelectNamesWindow& selectNamesWindow() { return *selectNames_; }
-    AddressBookWindow& addressBookWindow() { return *addressBook_; }
-    InputDataWindow& inputDataWindow() { return *inputData_; }
+    // The windows, made now if they were not yet.
+    SelectNameWindow& selectNameWindow();
+    SelectNamesWindow& selectNamesWindow();
+    AddressBookWindow& addressBookWindow();
+    InputDataWindow& inputDataWindow();
 
 private:
     void Wire();
 
     AppContext& ctx_;
     MainWindow& main_;
-    std::unique_ptr<SelectNameWindow> selectName_;
-    std::unique_ptr<SelectNamesWindow> selectNames_;
-    std::unique_ptr<BookSelectorWindow> bookSelector_;
-    std::unique_ptr<AddressBookWindow> addressBook_;
-    std::unique_ptr<InputDataWindow> inputData_;
+    std::unique_ptr<LazySelectNameView> selectName_;
+    std::unique_ptr<LazySelectNamesView> selectNames_;
+    std::unique_ptr<LazyBookSelectorView> bookSelector_;
+    std::unique_ptr<LazyAddressBookView> addressBook_;
+    std::unique_ptr<LazyInputDataView> inputData_;
     std::unique_ptr<EntryListWindows> lists_;
     std::unique_ptr<BookSession> session_;
 };

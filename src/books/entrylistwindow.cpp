@@ -108,8 +108,15 @@ bool EntryListWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-EntryListWindows::EntryListWindows(QWidget* parent)
-    : phone_(ListKind::Phone, parent), bbs_(ListKind::Bbs, parent) {}
+EntryListWindows::EntryListWindows(QWidget* parent) : parent_(parent) {}
+
+EntryListWindows::~EntryListWindows() = default;
+
+EntryListWindow& EntryListWindows::window(ListKind kind) {
+    std::unique_ptr<EntryListWindow>& made = kind == ListKind::Phone ? phone_ : bbs_;
+    if (!made) made = std::make_unique<EntryListWindow>(kind, parent_);
+    return *made;
+}
 
 bool EntryListWindows::Run(ListKind kind, EntryLists& lists) {
     return window(kind).Run(lists);

@@ -3,6 +3,7 @@
 // "BBS List" window (four user IDs with their boards), over the rows held by
 // EntryLists. "&OK" and "&Cancel" only hide a window.
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 #include "books/entrylists.h"
@@ -38,14 +39,16 @@ private:
     QPushButton* help_;
 };
 
-// Both list windows, as the view of EntryLists.
+// Both list windows, as the view of EntryLists; each is made when first used.
 class EntryListWindows : public EntryListView {
 public:
     explicit EntryListWindows(QWidget* parent);
+    ~EntryListWindows() override;
     bool Run(ListKind kind, EntryLists& lists) override;
-    EntryListWindow& window(ListKind kind) { return kind == ListKind::Phone ? phone_ : bbs_; }
+    EntryListWindow& window(ListKind kind);
 
 private:
-    EntryListWindow phone_;
-    EntryListWindow bbs_;
+    QWidget* parent_;
+    std::unique_ptr<EntryListWindow> phone_;
+    std::unique_ptr<EntryListWindow> bbs_;
 };

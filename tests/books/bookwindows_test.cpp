@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +163,13 @@ TEST_F(BookControllerTest, TheMenuEntriesAreWiredAndSearchWaitsForTheTransfers) 
     controller.SetTransfers(
         {[](int) { return true; }, [](int) { return true; }, [](int, int, int) {}});
     EXPECT_TRUE(Action(MenuCommand::SearchBooks, 1)->isEnabled());
+}
+
+TEST_F(BookControllerTest, ItsWindowsAreMadeWhenFirstUsedAndThenKept) {
+    EXPECT_TRUE(main.findChildren<QDialog*>(Qt::FindDirectChildrenOnly).isEmpty());
+    SelectNameWindow& window = controller.selectNameWindow();
+    EXPECT_EQ(main.findChildren<QDialog*>(Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(&controller.selectNameWindow(), &window);
 }
 
 TEST_F(BookControllerTest, TheBookButtonHandsTheChosenNameToTheMainWindow) {
