@@ -48,6 +48,12 @@ void EmptyWindowProcess(benchmark::State& state) {
             state.SkipWithError("empty window failed");
 }
 
+void TextWindowProcess(benchmark::State& state) {
+    for (auto _ : state)
+        if (!RunCommand({QStringLiteral(VOKATEL_STARTPROBE), QStringLiteral("--text")}))
+            state.SkipWithError("text window failed");
+}
+
 void StartUpInProcess(benchmark::State& state) {
     WorkDir work;
     if (!MakeFourFullBooks(work)) {
@@ -72,5 +78,6 @@ void EmptyWindowInProcess(benchmark::State& state) {
 
 BENCHMARK(StartUpProcess)->Name("Op:StartUp_four_full_books")->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptyWindowProcess)->Name("Ref:qt_window")->Unit(benchmark::kMillisecond);
+BENCHMARK(TextWindowProcess)->Name("Ref:qt_window_text")->Unit(benchmark::kMillisecond);
 BENCHMARK(StartUpInProcess)->Name("Op:StartUp_in_process")->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptyWindowInProcess)->Name("Ref:qt_window_in_process")->Unit(benchmark::kMillisecond);

@@ -25,6 +25,8 @@ REFERENCE = {
     "StartUp_four_full_books": "qt_window",
     "StartUp_in_process": "qt_window_in_process",
 }
+# Further references an operation is also shown against, one row each.
+ALSO = {"StartUp_four_full_books": ["qt_window_text"]}
 PATTERNS = ["Miller (names)", "Springfield (cities)", "Zebulon (names)"]
 
 
@@ -48,18 +50,19 @@ def main(path):
           f"{'reference':>14} {'ref ms':>8} {'ratio':>7} {'peak/file':>9}")
     for name, args, b in ops:
         ref = REFERENCE.get(name)
-        r = refs.get((ref, tuple(args)))
         size = args[0] if args else ""
         label = name
         if name == "SearchBooks":
             label += " " + PATTERNS[int(args[1])]
         t = ms(b)
         per = f"{t * 1000 / int(size):10.2f}" if size else " " * 10
-        rt = ms(r) if r else float("nan")
         peak = b.get("peak_over_idle_x_file")
         peak = f"{peak:9.2f}" if peak is not None else ""
-        print(f"{label:<34} {size:>8} {t:10.2f} {per} {ref or '-':>14} {rt:8.2f} "
-              f"{t / rt:7.1f} {peak}")
+        for ref in [ref] + ALSO.get(name, []):
+            r = refs.get((ref, tuple(args)))
+            rt = ms(r) if r else float("nan")
+            print(f"{label:<34} {size:>8} {t:10.2f} {per} {ref or '-':>14} {rt:8.2f} "
+                  f"{t / rt:7.1f} {peak}")
 
 
 if __name__ == "__main__":
