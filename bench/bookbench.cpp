@@ -180,6 +180,20 @@ void Transfer(benchmark::State& state, bool duplicates) {
     }
 }
 void TransferIntoEmpty(benchmark::State& state) { Transfer(state, false); }
+
+// "&Restore to" an empty book: the saved book's names go there and the saved
+// book is deleted.
+void RestoreBook(benchmark::State& state) {
+    Books b;
+    const int n = Names(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.PlaceBook(BookUtils::kSavedBook, n);
+        b.Drop(BookFileNameOf(3));
+        state.ResumeTiming();
+        b.Check(b.utils.RestoreBook(3), state, "restore failed");
+    }
+}
 void TransferOntoSame(benchmark::State& state) { Transfer(state, true); }
 
 void ImportBook(benchmark::State& state) {
@@ -252,6 +266,7 @@ BENCHMARK(SearchBooks)->Name("Op:SearchBooks")->Apply(SearchArgs);
 BENCHMARK(DeleteNames)->Name("Op:DeleteNames+CompactBook")->Apply(BookArgs);
 BENCHMARK(TransferIntoEmpty)->Name("Op:TransferBook_empty")->Apply(BookArgs);
 BENCHMARK(TransferOntoSame)->Name("Op:TransferBook_duplicates")->Apply(BookArgs);
+BENCHMARK(RestoreBook)->Name("Op:RestoreBook")->Apply(BookArgs);
 BENCHMARK(ImportBook)->Name("Op:ImportBook")->Apply(BookArgs);
 BENCHMARK(ListBlock)->Name("Op:ListBook_block")->Apply(BookArgs);
 BENCHMARK(ListOneLine)->Name("Op:ListBook_oneline")->Apply(BookArgs);

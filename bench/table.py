@@ -12,6 +12,7 @@ REFERENCE = {
     "DeleteNames+CompactBook": "cp_book",
     "TransferBook_empty": "cp_book",
     "TransferBook_duplicates": "cp_book",
+    "RestoreBook": "cp_book",
     "ImportBook": "cp_import",
     "ListBook_block": "cp_book",
     "ListBook_oneline": "cp_book",
