@@ -4,7 +4,6 @@
 
 #include "app/appcontext.h"
 #include "app/program.h"
-#include "app/settingsrecords.h"
 #include "extras/colourroles.h"
 #include "fakeclock.h"
 #include "mainwin/mainwindow.h"
@@ -20,8 +19,6 @@ TEST(CalendarColours, ACalendarShownAfterStartTakesTheCustomColours) {
     ScriptedPrompter prompter;
     FakeClock clock;
     AppContext ctx(prompter, clock);
-    const BookRecord modem = DefaultModemRecord();
-    TempDataDir::Write("VokaLst1.dat", modem.ToBytes() + DefaultOptionsRecord(modem).ToBytes());
     ctx.colours.scheme[ColourPart::PanelBack] = 0x00708090;
     ctx.colours.CustomColours = true;
 
