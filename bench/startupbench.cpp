@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
 #include <QWidget>
 
 #include "books/bookfiles.h"
@@ -32,27 +33,25 @@ bool MakeFourFullBooks(const WorkDir& work) {
     return true;
 }
 
+// The start probe as a whole process, with `mode` ("" for the program).
+void RunProbe(benchmark::State& state, const char* mode) {
+    QStringList argv{QStringLiteral(VOKATEL_STARTPROBE)};
+    if (*mode) argv << QString::fromLatin1(mode);
+    for (auto _ : state)
+        if (!RunCommand(argv)) state.SkipWithError("start probe failed");
+}
+
 void StartUpProcess(benchmark::State& state) {
     WorkDir work;
     if (!MakeFourFullBooks(work)) {
         state.SkipWithError("four full books not made");
         return;
     }
-    for (auto _ : state)
-        if (!RunCommand({QStringLiteral(VOKATEL_STARTPROBE)})) state.SkipWithError("start failed");
+    RunProbe(state, "");
 }
 
-void EmptyWindowProcess(benchmark::State& state) {
-    for (auto _ : state)
-        if (!RunCommand({QStringLiteral(VOKATEL_STARTPROBE), QStringLiteral("--empty")}))
-            state.SkipWithError("empty window failed");
-}
-
-void TextWindowProcess(benchmark::State& state) {
-    for (auto _ : state)
-        if (!RunCommand({QStringLiteral(VOKATEL_STARTPROBE), QStringLiteral("--text")}))
-            state.SkipWithError("text window failed");
-}
+void EmptyWindowProcess(benchmark::State& state) { RunProbe(state, "--empty"); }
+void TextWindowProcess(benchmark::State& state) { RunProbe(state, "--text"); }
 
 void StartUpInProcess(benchmark::State& state) {
     WorkDir work;
