@@ -172,7 +172,7 @@ QWidget* MainWindow::BuildKeypadSide() {
     keypadOrCalendar_->addWidget(pad);
     keypadPage_ = pad;
     // The calendar page is built when it is first shown: a month calendar is
-    // costly to make and most users keep the keypad.
+    // costly to make, and the keypad is what shows unless the user asks.
     v->addWidget(keypadOrCalendar_);
 
     auto* keys = new QHBoxLayout;
