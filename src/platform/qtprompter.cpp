@@ -1,7 +1,5 @@
 #include "platform/qtprompter.h"
 
-#include "platform/windowplacement.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -11,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtDebug>
+
+#include "platform/windowplacement.h"
 
 namespace {
 
@@ -32,6 +32,37 @@ QMessageBox::StandardButton ToStandard(Prompter::Answer a) {
 
 }  // namespace
 
+QWidget* QtPrompter::Owner() const {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    return anchor_;
+}
+
+namespace {
+
+// Gives the keyboard back to the window that asked, where the user was typing.
+class FocusReturn {
+public:
+    explicit FocusReturn(QWidget* owner) : owner_(owner), focus_(QApplication::focusWidget()) {
+        if (focus_ && owner && focus_->window() != owner->window()) focus_ = nullptr;
+    }
+    ~FocusReturn() {
+        if (!owner_ || !owner_->isVisible()) return;
+        owner_->activateWindow();
+        if (focus_ && focus_->isVisible()) focus_->setFocus(Qt::OtherFocusReason);
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> owner_;
+    QPointer<QWidget> focus_;
+};
+
+}  // namespace
+
 QString QtPrompter::DisplayText(const QString& text) {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -40,7 +71,9 @@ QString QtPrompter::DisplayText(const QString& text) {
 }
 
 Prompter::Answer QtPrompter::Show(const Message& m) {
-    QMessageBox box(anchor_);
+    QWidget* owner = Owner();
+    FocusReturn focusReturn(owner);
+    QMessageBox box(owner);
     box.setWindowTitle(m.title.isEmpty() ? kAppTitle : m.title);
     box.setText(DisplayText(m.text));
     box.setTextFormat(Qt::PlainText);
@@ -86,6 +119,8 @@ Prompter::Answer QtPrompter::Show(const Message& m) {
     const int result = box.exec();
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     switch (result) {
+        case QMessageBox::Ok:
+            return Answer::Ok;
         case QMessageBox::Yes:
             return Answer::Yes;
         case QMessageBox::No:
@@ -93,7 +128,8 @@ Prompter::Answer QtPrompter::Show(const Message& m) {
         case QMessageBox::Cancel:
             return Answer::Cancel;
         default:
-            // Escape on a Yes/No box answers No, as its close box does.
+            // A box closed without a button: Escape on a Yes/No box answers No,
+            // as its close box does.
             return m.buttons == Buttons::YesNo ? Answer::No
                    : m.buttons == Buttons::Ok  ? Answer::Ok
                                                : Answer::Cancel;
@@ -102,7 +138,9 @@ Prompter::Answer QtPrompter::Show(const Message& m) {
 
 std::optional<QString> QtPrompter::AskText(const QString& prompt, const QString& defaultText,
                                            const QString& title) {
-    QDialog dialog(anchor_);
+    QWidget* owner = Owner();
+    FocusReturn focusReturn(owner);
+    QDialog dialog(owner);
     dialog.setWindowTitle(title.isEmpty() ? kAppTitle : title);
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(DisplayText(prompt), &dialog);
@@ -125,7 +163,7 @@ std::optional<QString> QtPrompter::AskText(const QString& prompt, const QString&
     edit->selectAll();
     edit->setFocus();
     dialog.adjustSize();
-    PlaceAtTwips(&dialog, anchor_, 653, 1410);
+    PlaceAtTwips(&dialog, anchor_ ? anchor_.data() : owner, 653, 1410);
     const bool busy = busyDepth_ > 0;
     if (busy) QApplication::restoreOverrideCursor();
     const int result = dialog.exec();
@@ -144,4 +182,6 @@ void QtPrompter::SetBusy(bool busy) {
     }
 }
 
-void QtPrompter::Beep() { QApplication::beep(); }
+void QtPrompter::Beep() {
+    QApplication::beep();
+}

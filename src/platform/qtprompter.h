@@ -1,6 +1,6 @@
 #pragma once
 // The Prompter of the running program: Qt message boxes and a small input
-// window, placed over the main window.
+// window, owned by the window that asks.
 #include <QPointer>
 #include <QWidget>
 
@@ -21,6 +21,9 @@ public:
     static QString DisplayText(const QString& text);
 
 private:
+    // The window that asks: the open modal window, else the active one, else the anchor.
+    QWidget* Owner() const;
+
     QPointer<QWidget> anchor_;
     int busyDepth_ = 0;
 };
