@@ -132,7 +132,8 @@ class StillClock : public Clock {
 public:
     QDateTime Now() const override { return QDateTime(QDate(2026, 12, 21), QTime(10, 0)); }
     void Wait(int) override {}
-    void WaitYielding(int) override {}
+    bool WaitYielding(int) override { return true; }
+    void EndWaits() override {}
     bool SetSystemTime(const QDateTime&, QString*) override { return false; }
 };
 

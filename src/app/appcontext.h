@@ -28,6 +28,9 @@ struct AppContext {
     bool Clock24h = true;
     bool OldWindows = false;
     QString commandLine;  // the program's own arguments, for the old-release conversion
+    // The user has closed the program: nothing more is dialled or sent to the
+    // modem but its hang-up.
+    bool closing = false;
 
     Settings settings;
     BookState book;

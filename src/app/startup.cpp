@@ -161,6 +161,10 @@ bool Startup::RequestClose() {
         return false;
     }
     if (!hooks_.CloseOpenWindows()) return false;
+    // A redial delay or the tone keypad may be waiting under this close: they
+    // end now, and the dial they belong to hangs up instead of going on.
+    ctx_.closing = true;
+    ctx_.clock.EndWaits();
     BusyCursor busy(ctx_.prompter);
     CleanUpWorkFiles(ctx_);
     BookFiles(ctx_).CloseBook();

@@ -70,13 +70,16 @@ void Dialer::DialKey() {
     }
     progressOpen_ = false;
     callConnected_ = false;
-    while (ModemDial()) {
+    while (ModemDial() && !ctx_.closing) {
         call.RedialPending = true;
         progress_.SetResult(QString());
         progress_.SetStatus(QStringLiteral("Redialing - hang up receiver"));
         call.Dialing = false;
-        ctx_.clock.WaitYielding(RedialDelayMs(ctx_.settings.RedialDelay));
+        if (!ctx_.clock.WaitYielding(RedialDelayMs(ctx_.settings.RedialDelay)) || ctx_.closing)
+            break;
     }
+    // Only while a redial is due: the books are free again once the loop ends.
+    call.RedialPending = false;
     progress_.Close();
     progressOpen_ = false;
     if (ctx_.main.startStopCaption == kStopCaption) ctx_.FocusStartStop();
@@ -87,7 +90,9 @@ bool Dialer::ModemDial() {
     const Settings& s = ctx_.settings;
     MainWindowState& m = ctx_.main;
     bool busy = false;
-    if (call.Dialing || call.TimerRunning) {
+    if (ctx_.closing) {
+        // Closed while a dial was under way: nothing more goes to the modem.
+    } else if (call.Dialing || call.TimerRunning) {
         StopMessage(ctx_.prompter);
     } else {
         call.SavedNumber = m.numberText;
@@ -128,10 +133,10 @@ bool Dialer::ModemDial() {
             // redial wait that follows has the normal pointer.
             std::optional<BusyCursor> hangingUp;
             if (busy) hangingUp.emplace(ctx_.prompter);
-            if (call.SpecialOn && !busy && call.Dialing && !link_.LinkLost()) {
+            if (call.SpecialOn && !busy && call.Dialing && !link_.LinkLost() && !ctx_.closing) {
                 SendFollowOn();
                 // Tones need the modem; a port lost on the way ends the sequence.
-                if (!link_.LinkLost()) RunToneKeypad();
+                if (!link_.LinkLost() && !ctx_.closing) RunToneKeypad();
             }
             HangUp();
             link_.ClosePort();
@@ -261,7 +266,10 @@ void Dialer::RunToneKeypad() {
     m.numberText.clear();
     ctx_.Refresh();
     ctx_.FocusNumber();
-    while (!call.ToneKeypadDone) ctx_.clock.WaitYielding(kToneKeypadPollMs);
+    // "D&one" ends it, and so do the end of the call and the program's close.
+    while (!call.ToneKeypadDone && call.Dialing && !ctx_.closing) {
+        if (!ctx_.clock.WaitYielding(kToneKeypadPollMs)) break;
+    }
     call.ToneKeypadMode = false;
     m.datePanelVisible = true;
     m.dialKeysVisible = true;

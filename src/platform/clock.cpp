@@ -11,7 +11,9 @@
 #include <cstring>
 #include <ctime>
 
-QDateTime SystemClock::Now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::Now() const {
+    return QDateTime::currentDateTime();
+}
 
 void SystemClock::Wait(int milliseconds) {
     // Short sleeps rather than a spin: no events run, and no core is burnt.
@@ -21,20 +23,31 @@ void SystemClock::Wait(int milliseconds) {
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 5)));
 }
 
-void SystemClock::WaitYielding(int milliseconds) {
+bool SystemClock::WaitYielding(int milliseconds) {
+    if (ended_) return false;
     if (!QCoreApplication::instance()) {
         Wait(milliseconds);
-        return;
+        return true;
     }
     QElapsedTimer timer;
     timer.start();
-    // A loop, because another quit (the application closing) may end an
-    // event loop early.
+    // A loop, because another quit may end an event loop early. Once the
+    // application is quitting, exec() returns -1 at once: without that test
+    // the wait would spin, piling up a timer each time round.
     for (qint64 left = milliseconds; left > 0; left = milliseconds - timer.elapsed()) {
         QEventLoop loop;
         QTimer::singleShot(static_cast<int>(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
+        loops_.push_back(&loop);
+        const int result = loop.exec();
+        loops_.pop_back();
+        if (ended_ || result == -1) return false;
     }
+    return true;
+}
+
+void SystemClock::EndWaits() {
+    ended_ = true;
+    for (QEventLoop* loop : loops_) loop->quit();
 }
 
 bool SystemClock::SetSystemTime(const QDateTime& when, QString* why) {

@@ -404,6 +404,88 @@ TEST_F(DialSequenceTest, BusyLineRedialsAfterTheDelayWhileEventsRun) {
     EXPECT_EQ(prompter.busyDepth, 0);
     EXPECT_GE(prompter.maxBusyDepth, 1);
     EXPECT_FALSE(port.IsOpen());
+    // The redial is over: the books are free again while the call goes on.
+    EXPECT_FALSE(ctx.call.RedialPending);
+}
+
+// Closed by the user in the redial delay or in the tone keypad: the wait ends
+// at once, the modem is hung up (or already was) and nothing else is sent.
+TEST_F(DialSequenceTest, ClosingTheProgramEndsTheWaitAndSendsOnlyTheHangUp) {
+    struct Case {
+        const char* what;
+        bool inToneKeypad;
+        QByteArray afterClose;
+    };
+    for (const Case& c :
+         {Case{"redial delay", false, ""}, Case{"tone keypad", true, "ATV1H0\rATL3\r"}}) {
+        SCOPED_TRACE(c.what);
+        Configure();
+        clock.ended = false;
+        ctx.closing = false;
+        progress.shown.clear();
+        ctx.settings.VolumeHi = 2;
+        ctx.settings.RedialDelay = 3;
+        ctx.call.SpecialOn = c.inToneKeypad;
+        ctx.call.SpecialText = QStringLiteral("12");
+        SetNumber(QStringLiteral("5550100"));
+        OnShow([&] {
+            modem.Drain();
+            if (c.inToneKeypad) {
+                dialer.Connected();
+            } else {
+                Reply("7\r");
+                Poll();
+            }
+        });
+        int yields = 0;
+        clock.onYield = [&] {
+            ++yields;
+            modem.Drain();
+            // What the close of the main window does once it is accepted.
+            ctx.closing = true;
+            clock.EndWaits();
+        };
+        {
+            Watchdog guard(20);
+            dialer.DialKey();
+        }
+        EXPECT_EQ(yields, 1);
+        EXPECT_EQ(modem.Drain(), c.afterClose);
+        EXPECT_EQ(progress.shown.size(), 1u);
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_FALSE(ctx.call.RedialPending);
+        EXPECT_FALSE(ctx.call.ToneKeypadMode);
+        // A dial asked for after the close goes nowhere.
+        dialer.DialKey();
+        EXPECT_EQ(modem.Drain(), QByteArray());
+        EXPECT_EQ(progress.shown.size(), 1u);
+    }
+}
+
+// "&Stop" pressed while the tone keypad is up ends the call, and with it the
+// keypad: the modem is hung up then, not left waiting for "D&one".
+TEST_F(DialSequenceTest, TheToneKeypadEndsWithTheCall) {
+    ctx.call.SpecialOn = true;
+    ctx.call.SpecialText = QStringLiteral("12");
+    SetNumber(QStringLiteral("5550100"));
+    OnShow([&] { dialer.Connected(); });
+    int yields = 0;
+    clock.onYield = [&] {
+        ++yields;
+        modem.Drain();
+        ctx.call.Dialing = false;  // what the end of the call does
+    };
+    {
+        Watchdog guard(20);
+        dialer.DialKey();
+    }
+    EXPECT_EQ(yields, 1);
+    EXPECT_EQ(modem.Drain(), QByteArray("ATV1H0\r"));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(ctx.call.ToneKeypadMode);
+    EXPECT_FALSE(ctx.main.toneKeypadVisible);
+    EXPECT_TRUE(ctx.main.dialKeysVisible);
+    EXPECT_EQ(ctx.main.numberText, QStringLiteral("5550100"));
 }
 
 TEST_F(DialSequenceTest, FollowOnSequenceWaitsWithoutYieldingThenTheKeypadSendsTones) {

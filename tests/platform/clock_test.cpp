@@ -1,10 +1,11 @@
+#include "platform/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
-
-#include "platform/clock.h"
 
 namespace {
 
@@ -25,16 +26,48 @@ TEST(SystemClock, WaitRunsNoEventsButWaitYieldingDoes) {
     EXPECT_FALSE(fired);
 
     timer.restart();
-    clock.WaitYielding(60);
+    EXPECT_TRUE(clock.WaitYielding(60));
     EXPECT_GE(timer.elapsed(), 60);
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_TRUE(fired);
 
-    // A quit from elsewhere ends the running event loop, not the wait.
-    QTimer::singleShot(10, &app, [] { QCoreApplication::exit(0); });
+    // An event loop of its own that quits (a dialog closing) leaves the wait running.
+    QTimer::singleShot(10, &app, [] {
+        QEventLoop inner;
+        QTimer::singleShot(5, &inner, &QEventLoop::quit);
+        inner.exec();
+    });
     timer.restart();
-    clock.WaitYielding(80);
+    EXPECT_TRUE(clock.WaitYielding(80));
     EXPECT_GE(timer.elapsed(), 80);
+}
+
+// The program closing ends the waits: at once, without spinning until their
+// time is up, and every later wait too.
+TEST(SystemClock, YieldingWaitsEndWhenTheProgramCloses) {
+    static int argc = 1;
+    static char name[] = "platform_tests";
+    static char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QElapsedTimer timer;
+    {
+        SystemClock clock;
+        QTimer::singleShot(20, &app, [&clock] { clock.EndWaits(); });
+        timer.start();
+        EXPECT_FALSE(clock.WaitYielding(5000));
+        EXPECT_LT(timer.elapsed(), 1000);
+        timer.restart();
+        EXPECT_FALSE(clock.WaitYielding(5000));
+        EXPECT_LT(timer.elapsed(), 50);
+    }
+    {
+        // The application quitting from elsewhere: exec() returns at once from then on.
+        SystemClock clock;
+        QTimer::singleShot(20, &app, [] { QCoreApplication::exit(0); });
+        timer.restart();
+        EXPECT_FALSE(clock.WaitYielding(5000));
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
 }
 
 TEST(SystemClock, NowIsLocalTime) {

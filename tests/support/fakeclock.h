@@ -2,8 +2,8 @@
 // A Clock whose time moves only when the test (or a wait) moves it. Waits
 // advance it at once; a yielding wait also runs `onYield` so a test can act
 // while the program waits.
-#include <functional>
 #include <QStringList>
+#include <functional>
 
 #include "platform/clock.h"
 
@@ -17,11 +17,14 @@ public:
         waits << ms;
         now_ = now_.addMSecs(ms);
     }
-    void WaitYielding(int ms) override {
+    bool WaitYielding(int ms) override {
+        if (ended) return false;
         yieldingWaits << ms;
         now_ = now_.addMSecs(ms);
         if (onYield) onYield();
+        return !ended;
     }
+    void EndWaits() override { ended = true; }
     bool SetSystemTime(const QDateTime& when, QString* why) override {
         if (!allowSetTime) {
             if (why) *why = QStringLiteral("not permitted");
@@ -38,6 +41,7 @@ public:
     QList<int> yieldingWaits;
     std::function<void()> onYield;
     bool allowSetTime = true;
+    bool ended = false;  // EndWaits was called
 
 private:
     QDateTime now_;
