@@ -31,7 +31,6 @@ int Fail(const QString& message) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vokatel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vokari"));
 
     const DataDirChoice choice = ChooseDataDir(QApplication::arguments().mid(1));
     if (!choice.error.isEmpty()) return Fail(choice.error);

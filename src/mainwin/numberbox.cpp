@@ -1,6 +1,18 @@
 #include "mainwin/numberbox.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QKeySequence>
+
+bool NumberBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Left unaccepted, the key goes on to the shortcut it stands for.
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : window()->findChildren<QAction*>())
+            if (action->isEnabled() && action->shortcut() == pressed) return true;
+    }
+    return QLineEdit::event(event);
+}
 
 void NumberBox::keyPressEvent(QKeyEvent* event) {
     QChar key;

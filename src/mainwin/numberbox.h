@@ -1,8 +1,9 @@
 #pragma once
 // The number box: every key typed goes to the keypad model first, which may
-// swallow it.
-#include <functional>
+// swallow it. The window's menu shortcuts win over the box's own (Ctrl+C is
+// Alarm ▸ Clear, not copy).
 #include <QLineEdit>
+#include <functional>
 
 class NumberBox : public QLineEdit {
 public:
@@ -10,5 +11,6 @@ public:
     std::function<bool(QChar)> onKey;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

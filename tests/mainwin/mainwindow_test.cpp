@@ -1,5 +1,7 @@
 #include "mainwin/mainwindow.h"
 
+#include <map>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -336,21 +338,42 @@ TEST_F(MainWindowTest, StayOnTopIsDroppedWhileMinimizedAndTakenBackOnRestore) {
 
 namespace {
 
+// The number box has bindings of its own for some of these keys (Ctrl+C is
+// copy there): the menu's shortcut must win while the box has the focus.
 TEST_F(MainWindowTest, MenuShortcutsReachTheirHandlersFromTheNumberBox) {
     MainWindow w(ctx);
-    int opened = 0;
-    w.menu().SetHandler(MenuCommand::ComPortSetup, [&opened](int) { ++opened; });
+    struct Case {
+        Qt::Key key;
+        MenuCommand command;
+    };
+    const Case cases[] = {{Qt::Key_P, MenuCommand::ComPortSetup},
+                          {Qt::Key_T, MenuCommand::ChangeSysTime},
+                          {Qt::Key_F, MenuCommand::AlarmSetFile},
+                          {Qt::Key_S, MenuCommand::AlarmSetMessage},
+                          {Qt::Key_C, MenuCommand::AlarmClear},
+                          {Qt::Key_D, MenuCommand::Calendar},
+                          {Qt::Key_W, MenuCommand::WorldClock}};
+    std::map<MenuCommand, int> reached;
+    for (const Case& c : cases)
+        w.menu().SetHandler(c.command, [&reached, c](int) { ++reached[c.command]; });
     w.show();
     ctx.Refresh();
     QApplication::setActiveWindow(&w);
     w.FocusNumber();
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier, QString(QChar(0x10)));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_P, Qt::ControlModifier, QString(QChar(0x10)));
-    QApplication::sendEvent(focus, &press);
-    QApplication::sendEvent(focus, &release);
-    EXPECT_EQ(opened, 1);
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    box->setText("5550123");
+    box->selectAll();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | Qt::ControlModifier).toString().toStdString());
+        const QString text(QChar(c.key - Qt::Key_A + 1));
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::ControlModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::ControlModifier, text);
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+        EXPECT_EQ(reached[c.command], 1);
+    }
+    EXPECT_EQ(box->text(), "5550123");
 }
 
 }  // namespace
