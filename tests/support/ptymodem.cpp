@@ -1,6 +1,8 @@
 #include "ptymodem.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -117,4 +119,12 @@ std::optional<termios> PtyModem::LineSettings() const {
     termios tio{};
     if (slave_ < 0 || ::tcgetattr(slave_, &tio) != 0) return std::nullopt;
     return tio;
+}
+
+int PtyModem::OpenCount() const {
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == slavePath_) ++n;
+    return n;
 }

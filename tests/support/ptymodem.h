@@ -35,6 +35,12 @@ public:
     // Closes the modem's side: the program's side hangs up.
     void Unplug();
 
+    // The modem's end, for a test that answers as bytes arrive.
+    int MasterFd() const { return master_; }
+    // How many descriptors of this process have the device open, the test's
+    // own one included: 1 once the program has closed its port.
+    int OpenCount() const;
+
     // The line settings on the program's side; nothing after a hang-up.
     std::optional<termios> LineSettings() const;
 

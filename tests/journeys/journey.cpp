@@ -1,0 +1,127 @@
+#include "journey.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QtTest/QTest>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "app/appcontext.h"
+#include "app/datadir.h"
+#include "app/program.h"
+#include "mainwin/mainwindow.h"
+#include "mainwin/menucommand.h"
+#include "qtapp.h"
+
+// Ends the process when a journey hangs: the only check that goes by wall time.
+class Watchdog {
+public:
+    Watchdog(int seconds, Person& person) {
+        thread_ = std::thread([this, seconds, &person] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) return;
+            std::fprintf(stderr, "journey hung for %d s; next step: %s\n", seconds,
+                         qPrintable(person.NextStep()));
+            std::fflush(stderr);
+            std::_Exit(3);
+        });
+    }
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+namespace {
+
+constexpr int kWatchdogSeconds = 30;
+
+}  // namespace
+
+Journey::Journey() {
+    EnsureApplication();
+    EXPECT_TRUE(pty.IsValid());
+    modem = std::make_unique<ModemPeer>(pty.MasterFd());
+}
+
+Journey::~Journey() {
+    startup_.reset();
+    program_.reset();
+    main_.reset();
+    ctx_.reset();
+}
+
+StartResult Journey::Run() {
+    watchdog_ = std::make_unique<Watchdog>(kWatchdogSeconds, person);
+    ctx_ = std::make_unique<AppContext>(prompter_, clock());
+    QString error;
+    EXPECT_TRUE(PrepareDataDir(dir.Path(), &error)) << error.toStdString();
+    CopyShippedFiles(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/vokari"));
+    main_ = std::make_unique<MainWindow>(*ctx_);
+    prompter_.SetAnchor(main_.get());
+    program_ = std::make_unique<Program>(*ctx_, *main_);
+    startup_ = std::make_unique<Startup>(*ctx_, *program_, *program_);
+    main_->SetCloseHandler([this] { return startup_->RequestClose(); });
+    const StartResult result = startup_->StartProgram(dir.Path());
+    if (result == StartResult::Running) {
+        // COM1 is this test's modem; the rest of the settings are the program's own.
+        EXPECT_TRUE(pty.InstallAsPort(ctx_->ini, 1));
+        person.Start();
+        QApplication::exec();
+    }
+    EXPECT_TRUE(person.Done()) << "steps not taken, from: " << person.NextStep().toStdString();
+    watchdog_.reset();
+    return result;
+}
+
+bool Journey::Idle() const {
+    return main_ && main_->isVisible() && QApplication::activeModalWidget() == nullptr;
+}
+
+void Journey::Press(const QString& what, const QString& caption) {
+    person.When(what, [this] { return Idle(); },
+                [this, caption] { Person::Click(main_.get(), caption); });
+}
+
+void Journey::ChooseModem(const QString& volumeHi) {
+    person.When("File > Com Port Setup", [this] { return Idle(); },
+                [this] { main_->menu().Action(MenuCommand::ComPortSetup)->trigger(); });
+    person.Answers("Com Port Setup", [volumeHi](QWidget* w) {
+        Person::Click(w, "COM1");
+        Person::Click(w, "Tone");
+        auto* hi = Person::Find<QLineEdit>(w, "Hi Redial Vol");
+        ASSERT_NE(hi, nullptr);
+        hi->selectAll();
+        QTest::keyClicks(hi, volumeHi);
+        Person::Click(w, "Set");
+    });
+}
+
+void Journey::CloseWhen(const QString& what, std::function<bool()> ready) {
+    person.When(what, std::move(ready), [this] {
+        closedAtMs = modem->Now();
+        const bool closed = Person::CloseBox(main_.get());
+        if (qEnvironmentVariableIsSet("JOURNEY_TRACE"))
+            std::fprintf(stderr, "close box at %lld ms: %s\n", static_cast<long long>(closedAtMs),
+                         closed ? "closed" : "refused");
+    });
+}
+
+QList<QByteArray> Journey::CommandsAfterClose() const {
+    if (closedAtMs < 0) return {};
+    return modem->CommandsSince(closedAtMs);
+}
