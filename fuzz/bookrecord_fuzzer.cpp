@@ -2,7 +2,8 @@
 // input (cut or extended to a length of the input's choosing) is opened and
 // counted, and every record is read one at a time, by blocks, as names, and
 // through a whole-book image; all of them must agree, and a record read
-// writes back as the bytes it came from.
+// writes back as the bytes it came from, but for the text after a zero byte
+// in a field, which reads and writes back as blanks.
 #include <QFile>
 
 #include "app/appcontext.h"
@@ -17,10 +18,18 @@ void CheckRecord(const QByteArray& stored, const BookRecord& record) {
     const QByteArray padded = BookRecord::Padded(stored);
     FUZZ_CHECK(padded.size() == BookRecord::kSize);
     FUZZ_CHECK(padded.startsWith(stored));
-    // Every byte survives: the record writes back as it was read, with the
-    // missing tail as blanks and zeros.
-    FUZZ_CHECK(record.ToBytes() == padded);
-    FUZZ_CHECK(BookRecord::FromBytes(padded).ToBytes() == padded);
+    // Every other byte survives: the record writes back as it was read, with
+    // the missing tail as blanks and zeros.
+    QByteArray read = padded;
+    FUZZ_CHECK(BookRecord::BlankAfterZeros(read.data(), read.size()) ==
+               BookRecord::HasZeroInText(padded));
+    FUZZ_CHECK(!BookRecord::HasZeroInText(read));
+    FUZZ_CHECK(read.size() == padded.size());
+    for (qsizetype i = 0; i < read.size(); ++i)
+        FUZZ_CHECK(read[i] == padded[i] || (read[i] == ' ' && padded[i] != ' '));
+    FUZZ_CHECK(record.ToBytes() == read);
+    FUZZ_CHECK(BookRecord::FromBytes(padded).ToBytes() == read);
+    FUZZ_CHECK(BookRecord::FromBytes(read).ToBytes() == read);
     QString name;
     qint16 recNo = 0;
     BookRecord::NameAndRecNo(stored, &name, &recNo);
@@ -29,7 +38,7 @@ void CheckRecord(const QByteArray& stored, const BookRecord& record) {
     FUZZ_CHECK(BookRecord::IntAt(padded, BookRecord::kLogCallsAt) == record.LogCalls);
     // The old record is the first 309 bytes.
     const BookRecord old = BookRecord::FromOldBytes(stored);
-    FUZZ_CHECK(old.ToOldBytes() == padded.first(BookRecord::kOldSize));
+    FUZZ_CHECK(old.ToOldBytes() == read.first(BookRecord::kOldSize));
     FUZZ_CHECK(old.Addr2.trimmed().isEmpty() && old.PhoneNumber[0].trimmed().isEmpty());
 }
 
@@ -79,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         BookRecord record;
         FUZZ_CHECK(files.Read(r, record));
         CheckRecord(s, record);
-        FUZZ_CHECK(image.Record(r) == BookRecord::Padded(s));
+        FUZZ_CHECK(image.Record(r) == record.ToBytes());
     }
     int visited = 0;
     FUZZ_CHECK(files.Walk(1, last, [&](int r, QByteArrayView record) {

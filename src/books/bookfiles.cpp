@@ -163,6 +163,7 @@ bool BookImage::Read(QFile& file, QString* error) {
             if (const uchar* map = own->map(0, size)) {
                 data_ = QByteArrayView(reinterpret_cast<const char*>(map), size);
                 mapped_ = std::move(own);
+                BlankZeroText();
                 return true;
             }
         }
@@ -172,7 +173,28 @@ bool BookImage::Read(QFile& file, QString* error) {
     if (!ReadRecordBlock(file, 1, records, bytes, error)) return false;
     bytes_ = std::move(bytes);
     data_ = QByteArrayView(bytes_);
+    BlankZeroText();
     return true;
+}
+
+void BookImage::BlankZeroText() {
+    // Books of older releases hold zero bytes in fields never written; what
+    // is made from the image's bytes must show blanks there, as the decoded
+    // record does. Other books stay mapped, without a copy.
+    qint64 at = 0;
+    auto rest = [&] { return std::min<qint64>(BookRecord::kSize, data_.size() - at); };
+    while (at < data_.size() && !BookRecord::HasZeroInText(data_.sliced(at, rest())))
+        at += BookRecord::kSize;
+    if (at >= data_.size()) return;
+    if (mapped_) {
+        bytes_ = data_.toByteArray();
+        mapped_.reset();
+    }
+    char* data = bytes_.data();
+    for (; at < bytes_.size(); at += BookRecord::kSize)
+        BookRecord::BlankAfterZeros(data + at,
+                                    std::min<qint64>(BookRecord::kSize, bytes_.size() - at));
+    data_ = QByteArrayView(bytes_);
 }
 
 QByteArrayView BookImage::Record(int r) const {

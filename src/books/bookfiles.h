@@ -40,8 +40,8 @@ bool WriteRecordBytes(QFile& file, int r, QByteArrayView records, QString* error
 bool ReadRecordBlock(QFile& file, int r, int count, QByteArray& block, QString* error = nullptr);
 
 // Walks records first..last of a book file a block at a time: visit(r, bytes)
-// gets each record's 744 bytes as ReadRecord reads them (a short or missing
-// record padded) and answers false to stop. False on a read error.
+// gets each record's 744 stored bytes (a short or missing record padded) and
+// answers false to stop. False on a read error.
 template <typename Visit>
 bool WalkRecords(QFile& file, int first, int last, Visit visit, QString* error = nullptr) {
     constexpr int kBlockRecords = 512;  // 372 KB: stays in the cache while it is used
@@ -67,7 +67,8 @@ bool WalkRecords(QFile& file, int first, int last, Visit visit, QString* error =
 
 // A whole book file in memory for operations that visit its records out of
 // file order: the file mapped read-only where it can be (no copy), or read
-// into memory at once.
+// into memory at once. It holds the records as ReadRecord reads them: a book
+// with zero bytes in its text fields is copied and blanked there.
 class BookImage {
 public:
     BookImage();
@@ -85,6 +86,8 @@ public:
     void Put(int r, QByteArrayView record);
 
 private:
+    void BlankZeroText();
+
     std::unique_ptr<QFile> mapped_;  // open while the mapping lives
     QByteArrayView data_;            // the mapping, or bytes_
     QByteArray bytes_;

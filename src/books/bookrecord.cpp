@@ -3,6 +3,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/codec.h"
 
@@ -53,6 +54,41 @@ void VisitFields(Record& r, Text text, Integer integer) {
     text(R::kAddr2At, R::kAddr2Width, r.Addr2);
 }
 
+// Where the text fields lie, from the one table of offsets.
+struct TextSpan {
+    int at, width;
+};
+const std::vector<TextSpan>& TextSpans() {
+    static const std::vector<TextSpan> spans = [] {
+        std::vector<TextSpan> out;
+        BookRecord r;
+        VisitFields(
+            r,
+            [&](int at, int width, QString&) {
+                out.push_back({at, width});
+            },
+            [](int, qint16&) {});
+        return out;
+    }();
+    return spans;
+}
+
+// The bytes of a field before its first zero byte.
+qsizetype TextLength(QByteArrayView stored) {
+    if (stored.isEmpty()) return 0;
+    const void* zero = std::memchr(stored.data(), 0, static_cast<size_t>(stored.size()));
+    return zero ? static_cast<const char*>(zero) - stored.data() : stored.size();
+}
+
+// A field's text from its stored bytes, which a short record may cut before
+// `width`: blank padded from its first zero byte or its end.
+QString FieldText(QByteArrayView stored, int width) {
+    const qsizetype length = TextLength(stored);
+    QString text = Ansi::Decode(stored.first(length));
+    if (length < width) text.resize(width, u' ');
+    return text;
+}
+
 }  // namespace
 
 BookRecord BookRecord::FromBytes(QByteArrayView bytes) {
@@ -63,8 +99,7 @@ BookRecord BookRecord::FromBytes(QByteArrayView bytes) {
     BookRecord r;
     auto text = [&](int at, int width, QString& field) {
         const qsizetype have = std::clamp<qsizetype>(size - at, 0, width);
-        field = have > 0 ? Ansi::Decode(bytes.sliced(at, have)) : QString();
-        if (have < width) field.append(QString(width - have, u' '));
+        field = FieldText(have > 0 ? bytes.sliced(at, have) : QByteArrayView(), width);
     };
     auto integer = [&](int at, qint16& field) {
         field = static_cast<qint16>(byteAt(at) | byteAt(at + 1) << 8);
@@ -77,8 +112,7 @@ void BookRecord::NameAndRecNo(QByteArrayView bytes, QString* name, qint16* recNo
     const qsizetype size = std::min<qsizetype>(bytes.size(), kSize);
     auto byteAt = [&](qsizetype at) { return at < size ? static_cast<quint8>(bytes[at]) : 0; };
     const qsizetype have = std::clamp<qsizetype>(size - R::kNameAt, 0, kNameWidth);
-    *name = have > 0 ? Ansi::Decode(bytes.sliced(R::kNameAt, have)) : QString();
-    if (have < kNameWidth) name->append(QString(kNameWidth - have, u' '));
+    *name = FieldText(have > 0 ? bytes.sliced(R::kNameAt, have) : QByteArrayView(), kNameWidth);
     *recNo = static_cast<qint16>(byteAt(R::kRecNoAt) | byteAt(R::kRecNoAt + 1) << 8);
 }
 
@@ -99,6 +133,7 @@ QByteArray BookRecord::ToBytes() const {
         for (qsizetype i = 0; i < size && n < width; ++i) {
             const char16_t c = chars[i].unicode();
             if (c < 0x80) {
+                if (c == 0) break;  // the rest stays blank
                 out[n++] = static_cast<char>(c);
                 continue;
             }
@@ -128,6 +163,28 @@ QByteArray BookRecord::Padded(QByteArrayView bytes) {
     return out;
 }
 
+bool BookRecord::HasZeroInText(QByteArrayView record) {
+    // The text fields lie in two runs, before and after the integers.
+    const qsizetype size = std::min<qsizetype>(record.size(), kSize);
+    auto zeroIn = [&](qsizetype from, qsizetype to) {
+        to = std::min(to, size);
+        return from < to && std::memchr(record.data() + from, 0, static_cast<size_t>(to - from));
+    };
+    return zeroIn(0, kLogCallsAt) || zeroIn(kPhoneNumberAt, kSize);
+}
+
+bool BookRecord::BlankAfterZeros(char* record, qsizetype size) {
+    size = std::min<qsizetype>(size, kSize);
+    if (!HasZeroInText(QByteArrayView(record, size))) return false;
+    for (const TextSpan& f : TextSpans()) {
+        const qsizetype have = std::clamp<qsizetype>(size - f.at, 0, f.width);
+        if (have == 0) continue;
+        const qsizetype length = TextLength(QByteArrayView(record + f.at, have));
+        std::fill(record + f.at + length, record + f.at + have, ' ');
+    }
+    return true;
+}
+
 QByteArrayView BookRecord::Trimmed(QByteArrayView bytes) {
     // The bytes whose character QString::trimmed() removes, taken from the
     // codec itself so that both trim alike.
@@ -140,7 +197,7 @@ QByteArrayView BookRecord::Trimmed(QByteArrayView bytes) {
         return t;
     }();
     const char* begin = bytes.data();
-    const char* end = begin + bytes.size();
+    const char* end = begin + TextLength(bytes);
     // Stored fields are mostly blank padding, so trailing blanks go eight at
     // a time first: a byte at a time was much of a one-line listing.
     static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};

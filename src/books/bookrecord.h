@@ -1,6 +1,8 @@
 #pragma once
 // The 744-byte address-book record. Text fields hold their full stored width
 // (blank padded, Windows-1252); readers trim before showing or comparing.
+// Older releases left a field they never wrote as zero bytes: a zero byte ends
+// a field's text and the rest of the field reads as blanks.
 // Integers are 16-bit little-endian. Conversion to and from bytes goes field
 // by field at fixed offsets.
 #include <array>
@@ -61,16 +63,23 @@ struct BookRecord {
     // The Name and RecNo of a record as FromBytes reads them, without the
     // other fields: a name list of a full book needs only these.
     static void NameAndRecNo(QByteArrayView bytes, QString* name, qint16* recNo);
-    // The 744 bytes of `bytes` as FromBytes reads them: a short record gets
-    // blanks in its text fields and zeros in its integers.
+    // The 744 stored bytes of `bytes`: a short record gets blanks in its text
+    // fields and zeros in its integers.
     static QByteArray Padded(QByteArrayView bytes);
-    // Stored bytes without what QString::trimmed() would remove from their
-    // decoded text, at both ends.
+    // Makes the `size` bytes at `record` (a record, or the start of one) what
+    // ToBytes() writes of the record FromBytes reads from them: each text
+    // field is blank from its first zero byte on. False when nothing changed.
+    static bool BlankAfterZeros(char* record, qsizetype size);
+    // Whether BlankAfterZeros would change these bytes.
+    static bool HasZeroInText(QByteArrayView record);
+    // A field's stored bytes as its decoded text reads when trimmed: up to its
+    // first zero byte, without what QString::trimmed() removes at both ends.
     static QByteArrayView Trimmed(QByteArrayView bytes);
     // A 16-bit field of a full record's bytes, and writing one.
     static qint16 IntAt(QByteArrayView record, int at);
     static void SetIntAt(char* record, int at, qint16 value);
-    // The 744 bytes; longer values keep their first `width` characters.
+    // The 744 bytes; longer values keep their first `width` characters, and
+    // a zero character ends a value as a zero byte ends it when read.
     QByteArray ToBytes() const;
     // The first 309 bytes of ToBytes(): the old record.
     QByteArray ToOldBytes() const;

@@ -8,7 +8,6 @@
 #include "books/bookfiles.h"
 #include "books/nameselection.h"
 #include "books/selectedentry.h"
-#include "platform/codec.h"
 #include "platform/files.h"
 
 namespace {
@@ -41,9 +40,11 @@ bool ReadFirstRecordOfNames(QFile& file, int from, int count, QHash<QString, int
         }
         if (block.isEmpty()) break;
         for (qsizetype at = 0; at < block.size() && r <= count; at += BookRecord::kSize, ++r) {
-            // Name is the record's first field; a short last record is blank padded.
-            const qsizetype have = std::min<qsizetype>(block.size() - at, BookRecord::kNameWidth);
-            const QString name = Ansi::Decode(QByteArrayView(block).sliced(at, have)).trimmed();
+            // Read as the name lists read it; a short last record is blank padded.
+            QString name;
+            qint16 recNo = 0;
+            BookRecord::NameAndRecNo(QByteArrayView(block).sliced(at), &name, &recNo);
+            name = name.trimmed();
             if (!first->contains(name)) first->insert(name, r);
         }
         if (block.size() < static_cast<qsizetype>(want) * BookRecord::kSize) break;
@@ -132,9 +133,10 @@ TransferResult BookTransfer::TransferSelected(int target, int first, int n) {
                         .arg(kMaxRecords));
     }
 
-    // The source is read once; records go across as they are stored, only
-    // RecNo set. New records are written a block at a time, and always before
-    // a question, so that what was processed is in the file when it stops.
+    // The source is read once; records go across as the image holds them,
+    // only RecNo set. New records are written a block at a time, and always
+    // before a question, so that what was processed is in the file when it
+    // stops.
     BookImage source;
     if (!picks.empty() && !files.ReadImage(source)) {
         busy.reset();

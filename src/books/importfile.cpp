@@ -17,6 +17,25 @@ QString Cut(QStringView text, int width) {
     return text.first(std::min<qsizetype>(text.size(), width)).toString();
 }
 
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+bool AllBlank(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return IsBlank(c.unicode()); });
+}
+
+// What stands between a closing quote and the next opening one (or the end
+// of the line).
+enum class Gap { Blanks, Comma, Other };
+Gap GapOf(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && IsBlank(text[i].unicode())) ++i;
+    if (i == text.size()) return Gap::Blanks;
+    if (text[i] != kComma) return Gap::Other;
+    return AllBlank(text.sliced(i + 1)) ? Gap::Comma : Gap::Other;
+}
+
 bool IsAscii(const QByteArray& bytes) {
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -58,19 +77,29 @@ std::optional<QStringView> FieldReader::NextView(int bit) {
     if ((mask_ & Bit(bit)) == 0) return QStringView();
     const qsizetype open = rest_.indexOf(kQuote);
     const qsizetype close = open < 0 ? -1 : rest_.indexOf(kQuote, open + 1);
-    if (close < 0) {
+    // Text outside the quotes would be a field without them, and reading on
+    // from the next quote would put every later field into the wrong place:
+    // only blanks may stand before a field, and only blanks round the comma
+    // after it.
+    if (close < 0 || !AllBlank(rest_.first(open))) {
         error_ = LineError::Problem;
         return std::nullopt;
     }
     const QStringView field = rest_.sliced(open + 1, close - open - 1);
-    // Whatever stands between a closing quote and the next opening one is
-    // not looked at.
     const qsizetype next = rest_.indexOf(kQuote, close + 1);
-    if (next >= 0) {
+    const Gap gap = GapOf(rest_.sliced(close + 1, (next >= 0 ? next : rest_.size()) - close - 1));
+    if (position_ == kMaxFields) {
+        // The last field a line can hold: what follows it is never read.
+        rest_ = QStringView();
+    } else if (gap == Gap::Other || (next >= 0 && gap != Gap::Comma)) {
+        error_ = LineError::Problem;
+        return std::nullopt;
+    } else if (next >= 0) {
         rest_ = rest_.sliced(next);
-    } else if (close == rest_.size() - 1 || position_ == kMaxFields) {
+    } else if (gap == Gap::Blanks) {
         rest_ = QStringView();
     } else {
+        // A comma and no field after it.
         error_ = LineError::NotEnoughFields;
         return std::nullopt;
     }

@@ -58,6 +58,9 @@ enum class LineError { None, Problem, NotEnoughFields, TooManyFields };
 QString NormaliseLine(QStringView line);
 
 // Reads the fields of one normalised line, one call per field position.
+// Blanks may stand round the commas; any other text outside the quotes makes
+// the line faulty (Problem), and so does a comma with no field after it
+// (NotEnoughFields), unless the 32nd field, the last a line holds, was read.
 class FieldReader {
 public:
     FieldReader(QStringView line, quint32 mask) : rest_(line), mask_(mask) {}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 
 #include "books/importfile.h"
 #include "booksfixture.h"
@@ -115,8 +117,7 @@ TEST_F(BookImportTest, AFaultyLineLeavesBooks2To4WithoutAFile) {
         {"unquoted", "Smith,Anna,555,home",
          "There is a problem in this record.\rSmith,Anna,555,home\r(line 2 of Import.txt)"},
         {"stray text", "\"Smith\",\"Anna\" x",
-         "There are not enough fields in this record.\r\"Smith\",\"Anna\" x\r(line 2 of "
-         "Import.txt)"},
+         "There is a problem in this record.\r\"Smith\",\"Anna\" x\r(line 2 of Import.txt)"},
         {"blanks", "   ", "There is a problem in this record.\r   \r(line 2 of Import.txt)"},
     };
     for (bool emptyFileBefore : {false, true}) {
@@ -131,6 +132,87 @@ TEST_F(BookImportTest, AFaultyLineLeavesBooks2To4WithoutAFile) {
             EXPECT_EQ(prompter.busyDepth, 0);
         }
     }
+}
+
+// Only blanks may stand outside the quotes, round the commas: a field without
+// quotes would shift every later field into the wrong place.
+TEST_F(BookImportTest, EachLineIsStoredOrAbortsWithItsLineNumber) {
+    struct Case {
+        const char* what;
+        QByteArray line;  // line 2 of the file, after a good one
+        QString message;  // the abort, or empty when the line is stored
+        QString name, phone, label;
+    } cases[] = {
+        {"blanks round the commas",
+         "\"Jones\" , \"Bob\" ,\"2\",  \"w\"",
+         {},
+         "Jones, Bob",
+         "2",
+         "w"},
+        {"tabs round the commas, blanks before and after",
+         " \t\"Jones\"\t,\t\"Bob\",\"2\",\"w\"  ",
+         {},
+         "Jones, Bob",
+         "2",
+         "w"},
+        {"an empty field and a short line", "\"Jones\",,\"2\"", {}, "Jones,", "2", ""},
+        {"an unquoted field inside the line", "\"Jones\",Bob,\"2\",\"w\"",
+         "There is a problem in this record.\r\"Jones\",Bob,\"2\",\"w\"\r(line 2 of Import.txt)"},
+        {"an unquoted first field", "Jones,\"Bob\",\"2\",\"w\"",
+         "There is a problem in this record.\rJones,\"Bob\",\"2\",\"w\"\r(line 2 of Import.txt)"},
+        {"an unquoted field at the end", "\"Jones\",\"Bob\",\"2\",w",
+         "There is a problem in this record.\r\"Jones\",\"Bob\",\"2\",w\r(line 2 of Import.txt)"},
+        {"a stray character after a closing quote", "\"Jones\"x,\"Bob\",\"2\",\"w\"",
+         "There is a problem in this record.\r\"Jones\"x,\"Bob\",\"2\",\"w\"\r(line 2 of "
+         "Import.txt)"},
+        {"no comma between two fields", "\"Jones\" \"Bob\"",
+         "There is a problem in this record.\r\"Jones\" \"Bob\"\r(line 2 of Import.txt)"},
+        {"a blank between two commas", "\"Jones\", ,\"2\"",
+         "There is a problem in this record.\r\"Jones\", ,\"2\"\r(line 2 of Import.txt)"},
+        {"a comma and no field after it", "\"Jones\",\"Bob\", ",
+         "There are not enough fields in this record.\r\"Jones\",\"Bob\", \r(line 2 of "
+         "Import.txt)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.shown.clear();
+        Import(2, "\"Good\",\"One\"\r\n" + c.line + "\r\n");
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(prompter.Texts(), QStringList{c.message});
+            EXPECT_FALSE(TempDataDir::Exists(BookFileNameOf(2)));
+            continue;
+        }
+        EXPECT_TRUE(prompter.shown.empty()) << prompter.Texts().join(u'|').toStdString();
+        const std::vector<BookRecord> records = ReadBook(2);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[1].Name.trimmed(), c.name);
+        EXPECT_EQ(records[1].PhoneNumber[0].trimmed(), c.phone);
+        EXPECT_EQ(records[1].PhoneLabel[0].trimmed(), c.label);
+        RemoveFile(BookFileNameOf(2));
+    }
+}
+
+TEST_F(BookImportTest, TheSampleImportFileImportsWhole) {
+    QFile sample(QStringLiteral(VOKATEL_DATA_DIR "/SmplImpt.txt"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    using namespace ImportFile;
+    // The fields the sample holds, as its help text names them.
+    const quint32 mask = Bit(kLast) | Bit(kFirst) | Bit(kCompany) | Bit(kAddr1) | Bit(kCity) |
+                         Bit(kState) | Bit(kZip) | Bit(kCountry) | Bit(kPhone1) | Bit(kPhone1 + 1) |
+                         Bit(kRemarks);
+    Import(3, sample.readAll(), mask);
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.Texts().join(u'|').toStdString();
+    const std::vector<BookRecord> r = ReadBook(3);
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0].Name.trimmed(), QStringLiteral("Abbott, Grace"));
+    EXPECT_EQ(r[0].Company.trimmed(), QStringLiteral("Abbott Consulting"));
+    EXPECT_EQ(r[0].Zip.trimmed(), QStringLiteral("04101"));
+    EXPECT_EQ(r[0].PhoneNumber[1].trimmed(), QStringLiteral("207-555-0187"));
+    EXPECT_EQ(r[0].PhoneLabel[1].trimmed(), QStringLiteral("home"));
+    EXPECT_EQ(r[0].Remarks.trimmed(), QStringLiteral("Prefers calls before noon"));
+    EXPECT_EQ(r[2].Name.trimmed(), QStringLiteral("Corner Hardware"));
+    EXPECT_EQ(r[4].Country.trimmed(), QStringLiteral("Japan"));
+    EXPECT_EQ(r[4].PhoneLabel[1].trimmed(), QStringLiteral("mobile"));
 }
 
 TEST_F(BookImportTest, Book1KeepsItsSettingsAndTheRecordsBeforeAFaultyLine) {

@@ -4,7 +4,11 @@
 
 #include <vector>
 
+#include "platform/codec.h"
+
 namespace {
+
+using R = BookRecord;
 
 // The stored layout, written out independently of the code under test.
 struct TextField {
@@ -140,10 +144,29 @@ TEST(BookRecordLayout, EveryFieldAtItsOffset) {
     for (const IntField& f : IntFields()) EXPECT_EQ(f.field(read), f.value) << f.label;
 }
 
+// `bytes` as a reader sees them: in each text field a zero byte ends the
+// text and blanks follow; the integers keep their zero bytes.
+QByteArray AsRead(QByteArray bytes) {
+    for (const TextField& f : TextFields()) {
+        const int end = std::min<int>(f.offset + f.width, static_cast<int>(bytes.size()));
+        bool ended = false;
+        for (int b = f.offset; b < end; ++b) {
+            ended = ended || bytes[b] == '\0';
+            if (ended) bytes[b] = ' ';
+        }
+    }
+    return bytes;
+}
+
 TEST(BookRecordLayout, EveryByteValueSurvivesARoundTrip) {
     QByteArray bytes(744, '\0');
     for (int i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
-    EXPECT_EQ(BookRecord::FromBytes(bytes).ToBytes(), bytes);
+    // Zero bytes fall in Special, PhoneLabel[1] and Addr2, and nowhere else.
+    const QByteArray read = AsRead(bytes);
+    ASSERT_EQ(read.count('\0'), 0);
+    EXPECT_EQ(BookRecord::FromBytes(bytes).ToBytes(), read);
+    // Without a zero byte every byte comes back as it was.
+    EXPECT_EQ(BookRecord::FromBytes(read).ToBytes(), read);
 }
 
 TEST(BookRecordLayout, StoredTextIsCutOrBlankPadded) {
@@ -177,13 +200,78 @@ TEST(BookRecordLayout, StoredTextIsCutOrBlankPadded) {
     }
 }
 
-TEST(BookRecordLayout, ZeroBytesStayZeroCharacters) {
-    // A field never assigned may hold zero bytes; searches tell it from blanks.
-    const BookRecord r = BookRecord::FromBytes(QByteArray(744, '\0'));
-    ASSERT_EQ(r.Name.size(), 25);
-    EXPECT_EQ(r.Name[0], QChar(0));
-    EXPECT_EQ(r.Addr2, QString(25, QChar(0)));
+// Older releases left fields they never wrote as zero bytes. Such a record
+// reads as the blank-padded one, in every way a field is read.
+TEST(BookRecordLayout, ZeroBytesEndAFieldsTextAndReadAsBlanks) {
+    struct Case {
+        const char* what;
+        QByteArray stored;  // the 25 bytes of Name
+        QString text;       // as read, before trimming
+        QByteArray trimmed;
+    } cases[] = {
+        {"never written", QByteArray(25, '\0'), QString(25, u' '), ""},
+        {"zero padded", QByteArray("Anna") + QByteArray(21, '\0'),
+         QStringLiteral("Anna").leftJustified(25), "Anna"},
+        {"zero first, text after it", QByteArray(1, '\0') + QByteArray(24, 'x'), QString(25, u' '),
+         ""},
+        {"blanks, a zero, text", QByteArray("  ") + '\0' + QByteArray(22, 'x'), QString(25, u' '),
+         ""},
+        {"text, a zero, text", QByteArray("Al") + '\0' + QByteArray(22, 'x'),
+         QStringLiteral("Al").leftJustified(25), "Al"},
+        {"a zero in the last byte", QByteArray(24, 'y') + '\0', QString(24, u'y') + u' ',
+         QByteArray(24, 'y')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.stored.size(), 25);
+        QByteArray bytes = BookRecord().ToBytes();
+        bytes.replace(0, 25, c.stored);
+        const BookRecord r = BookRecord::FromBytes(bytes);
+        EXPECT_EQ(r.Name, c.text);
+        QString name;
+        qint16 recNo = -1;
+        BookRecord::NameAndRecNo(bytes, &name, &recNo);
+        EXPECT_EQ(name, c.text);
+        EXPECT_EQ(BookRecord::Trimmed(c.stored), c.trimmed);
+        // Written back blank padded, as the record that was blank padded.
+        const QByteArray written = r.ToBytes();
+        EXPECT_EQ(written.left(25), Ansi::Encode(c.text));
+        EXPECT_EQ(written, AsRead(bytes));
+    }
+
+    // A record of zero bytes only: blank text, zero integers.
+    const QByteArray zeros(744, '\0');
+    const BookRecord r = BookRecord::FromBytes(zeros);
+    EXPECT_EQ(r.Name, QString(25, u' '));
+    EXPECT_EQ(r.Addr2, QString(25, u' '));
     EXPECT_EQ(r.RecNo, 0);
+    EXPECT_EQ(r.ToBytes(), BookRecord().ToBytes());
+    EXPECT_TRUE(BookRecord::HasZeroInText(zeros));
+
+    // Making the bytes what a reader sees: text blanked from the first zero,
+    // integers left alone, a record cut short only where it has bytes.
+    QByteArray full = FullRecordBytes();
+    full[R::kCityAt + 3] = '\0';
+    full[R::kRecNoAt + 1] = '\0';   // an integer's zero byte is no text
+    full[R::kAddr2At + 24] = '\0';  // the record's last byte
+    EXPECT_TRUE(BookRecord::HasZeroInText(full));
+    for (qsizetype size : {qsizetype(744), qsizetype(R::kCityAt + 10), qsizetype(R::kCityAt + 3)}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes = full.first(size);
+        EXPECT_EQ(BookRecord::BlankAfterZeros(bytes.data(), bytes.size()), size > R::kCityAt + 3);
+        EXPECT_EQ(bytes, AsRead(full.first(size)));
+        EXPECT_FALSE(BookRecord::HasZeroInText(bytes));
+        EXPECT_EQ(BookRecord::FromBytes(bytes).ToBytes(), BookRecord::Padded(bytes));
+    }
+    QByteArray integersOnly = FullRecordBytes();
+    integersOnly[R::kRecNoAt] = '\0';
+    EXPECT_FALSE(BookRecord::HasZeroInText(integersOnly));
+    EXPECT_FALSE(BookRecord::BlankAfterZeros(integersOnly.data(), integersOnly.size()));
+
+    // A zero character in a value ends it when written, too.
+    BookRecord withZero;
+    withZero.Name = QStringLiteral("Bo") + QChar(0) + QStringLiteral("hidden");
+    EXPECT_EQ(withZero.ToBytes().left(25), QByteArray("Bo").leftJustified(25, ' '));
 }
 
 TEST(BookRecordLayout, MissingTailReadsAsBlanksAndZeros) {
@@ -225,8 +313,11 @@ TEST(BookRecordOld, RoundTripAndPrefixOfTheNewRecord) {
     QByteArray old(309, '\0');
     for (int i = 0; i < old.size(); ++i) old[i] = static_cast<char>((i * 13 + 5) & 0xFF);
     const BookRecord r = BookRecord::FromOldBytes(old);
-    EXPECT_EQ(r.ToOldBytes(), old);
-    EXPECT_EQ(r.ToBytes().left(309), old);
+    // Zero bytes fall in Spare1 and State, which then read blank from there.
+    const QByteArray read = AsRead(old);
+    ASSERT_NE(read, old);
+    EXPECT_EQ(r.ToOldBytes(), read);
+    EXPECT_EQ(r.ToBytes().left(309), read);
     EXPECT_EQ(r.ToBytes().mid(309), QByteArray(744 - 309, ' '));
 }
 

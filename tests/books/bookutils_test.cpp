@@ -103,6 +103,38 @@ TEST_F(BookUtilsTest, CopyingAskOnceForANameTheTargetHoldsAndOverwritesItsFirstR
     }
 }
 
+// Books of older releases hold zero bytes in the fields they never wrote:
+// their names still meet the same names, and what is copied arrives blank
+// padded, while the source is left as it was.
+TEST_F(BookUtilsTest, ZeroFilledNamesAreFoundAsDuplicatesAndCopiedBlankPadded) {
+    auto zeroFilled = [](const QByteArray& name, qint16 recNo) {
+        QByteArray r(BookRecord::kSize, '\0');
+        r.replace(BookRecord::kNameAt, name.size(), name);
+        BookRecord::SetIntAt(r.data(), BookRecord::kRecNoAt, recNo);
+        return r;
+    };
+    const QByteArray source = zeroFilled("Anna", 1) + zeroFilled("Bert", 2);
+    TempDataDir::Write(BookFileNameOf(2), source);
+    TempDataDir::Write(BookFileNameOf(3), zeroFilled("Anna", 1));
+    prompter.Next(Answer::Yes);
+    selectNames.script.Then(Choose({"Anna", "Bert"}));
+    copyView.presses = {{2, 3}};
+    utils.CopyBook();
+
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{
+                  QStringLiteral("'Anna' already exists in address book3.\r\rO.K. to overwrite?")});
+    EXPECT_EQ(NamesOf(3), (QStringList{"Anna", "Bert"}));
+    const QByteArray target = TempDataDir::Read(BookFileNameOf(3));
+    ASSERT_EQ(target.size(), 2 * BookRecord::kSize);
+    BookRecord anna = Entry(QStringLiteral("Anna"));
+    anna.LogCalls = 0;
+    anna.RecNo = 1;
+    EXPECT_EQ(target.left(BookRecord::kSize), anna.ToBytes());
+    EXPECT_FALSE(BookRecord::HasZeroInText(QByteArrayView(target).sliced(BookRecord::kSize)));
+    EXPECT_EQ(TempDataDir::Read(BookFileNameOf(2)), source);
+}
+
 TEST_F(BookUtilsTest, CancelAtADuplicateStopsAndCountsTheNamesHandledBefore) {
     struct Case {
         QStringList chosen;

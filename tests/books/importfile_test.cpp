@@ -132,12 +132,11 @@ TEST(ImportEntry, FaultyLines) {
         LineError error;
     } cases[] = {
         {"unquoted fields", QStringLiteral("Smith,Anna,555-012,home"), LineError::Problem},
-        {"an unquoted last field", QStringLiteral(R"("Smith","Anna",555-012)"),
-         LineError::NotEnoughFields},
+        {"an unquoted last field", QStringLiteral(R"("Smith","Anna",555-012)"), LineError::Problem},
         {"unterminated quote", QStringLiteral(R"("Smith","Anna)"), LineError::Problem},
         {"only blanks", QStringLiteral("    "), LineError::Problem},
         {"characters after the last quote", QStringLiteral(R"("Smith","Anna" x)"),
-         LineError::NotEnoughFields},
+         LineError::Problem},
         {"a trailing comma", QStringLiteral(R"("Smith","Anna",)"), LineError::NotEnoughFields},
         {"more than 32 fields", Quoted(many), LineError::TooManyFields},
     };
