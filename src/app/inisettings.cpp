@@ -25,8 +25,8 @@ void LoadIniSettings(AppContext& ctx) {
     const ProfileSection speed = ctx.ini.ReadSection(kSpeed);
     if (!speed.Lookup(u"Name1", kSpeedBufferSize)) {
         ctx.speed = SpeedTable{};
-        ctx.alarm.PlayPath = QString::fromLatin1(kDefaultPlayPath);
-        ctx.alarm.AlarmMsg = QString::fromLatin1(kDefaultAlarmMsg);
+        // The alarm keys the user has stay; only missing ones get defaults.
+        ReadClock(ctx);
         SaveIniSettings(ctx);
         return;
     }

@@ -4,7 +4,8 @@
 struct AppContext;
 
 // Reads [SpeedData] and [wClock]. Without a `Name1` key the table is cleared
-// and the whole set is written at once, so the section exists from then on.
+// and the whole set is written at once, so the section exists from then on;
+// [wClock] keeps the values it has.
 void LoadIniSettings(AppContext& ctx);
 // Writes all 96 speed-dial keys and [wClock]; tells the user and stops at the
 // first key when the file cannot be written. False then.

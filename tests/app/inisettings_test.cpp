@@ -42,6 +42,50 @@ TEST_F(IniSettingsTest, ASpeedSectionWithoutName1IsTreatedAsNew) {
     EXPECT_TRUE(Lines().contains("Name1="));
 }
 
+// Recreating the speed-dial section must not touch the user's alarm settings:
+// only a [wClock] key that is missing (or empty) gets its default.
+TEST_F(IniSettingsTest, ANewSpeedSectionKeepsTheAlarmKeysTheUserHas) {
+    struct Case {
+        const char* what;
+        QByteArray ini;
+        QString playPath, alarmMsg;  // in memory and in the file
+    } cases[] = {
+        {"both keys, no speed section",
+         "[wClock]\r\nPlayPath=mpv /home/me/wake.ogg\r\nAlarmMsg=Stand-up call\r\n",
+         "mpv /home/me/wake.ogg", "Stand-up call"},
+        {"both keys, a speed section without Name1",
+         "[SpeedData]\r\nName2=Bob\r\n[wClock]\r\nAlarmMsg=Stand-up call\r\n"
+         "PlayPath=mpv /home/me/wake.ogg\r\n",
+         "mpv /home/me/wake.ogg", "Stand-up call"},
+        {"only the message", "[wClock]\r\nAlarmMsg=Stand-up call\r\n",
+         "c:\\tpod\\tpod.exe /play shuffle", "Stand-up call"},
+        {"only the program, the message empty",
+         "[wClock]\r\nPlayPath=mpv /home/me/wake.ogg\r\nAlarmMsg=\r\n", "mpv /home/me/wake.ogg",
+         "Wake Up!!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDir::Write("Vokari.ini", c.ini);
+        AppContext fresh(prompter, clock);
+        LoadIniSettings(fresh);
+        EXPECT_EQ(fresh.alarm.PlayPath, c.playPath);
+        EXPECT_EQ(fresh.alarm.AlarmMsg, c.alarmMsg);
+        const QStringList lines = Lines();
+        EXPECT_EQ(lines.count(QStringLiteral("PlayPath=") + c.playPath), 1);
+        EXPECT_EQ(lines.count(QStringLiteral("AlarmMsg=") + c.alarmMsg), 1);
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(PlayPath|AlarmMsg)="))).size(),
+                  2);
+        EXPECT_TRUE(lines.contains("Name1="));
+        EXPECT_TRUE(lines.contains("Name2="));  // the speed section is recreated whole
+        // The next start finds Name1 and reads the same.
+        AppContext again(prompter, clock);
+        LoadIniSettings(again);
+        EXPECT_EQ(again.alarm.PlayPath, c.playPath);
+        EXPECT_EQ(again.alarm.AlarmMsg, c.alarmMsg);
+    }
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
 TEST_F(IniSettingsTest, AnEmptyName1LoadsTheOtherEntries) {
     const QString longName(70, u'x');
     TempDataDir::Write("Vokari.ini", Ansi::Encode(QStringLiteral(

@@ -100,6 +100,19 @@ TEST_F(StartupTest, OptionsOfTheStoredRecordShapeTheMainWindow) {
     EXPECT_EQ(hooks.calls, (QStringList{"colours", "reset call", "cards"}));
 }
 
+TEST_F(StartupTest, TheAlarmSettingsOfTheUserOutliveANewSpeedDialSection) {
+    TempDataDir::Write("Vokari.ini",
+                       "[wClock]\r\nPlayPath=mpv /home/me/wake.ogg\r\nAlarmMsg=Stand-up call\r\n");
+    ASSERT_EQ(Start(), StartResult::Running);
+    EXPECT_EQ(ctx.alarm.PlayPath, "mpv /home/me/wake.ogg");
+    EXPECT_EQ(ctx.alarm.AlarmMsg, "Stand-up call");
+    const QByteArray ini = TempDataDir::Read("Vokari.ini");
+    EXPECT_TRUE(ini.contains("[SpeedData]\r\nName1=\r\n"));
+    EXPECT_TRUE(ini.contains("PlayPath=mpv /home/me/wake.ogg\r\n"));
+    EXPECT_TRUE(ini.contains("AlarmMsg=Stand-up call\r\n"));
+    EXPECT_FALSE(ini.contains("tpod"));
+}
+
 TEST_F(StartupTest, AnOlderCurrentReleaseOnlyUpdatesTheVersionAndDeletesItsOldFiles) {
     BookRecord modem = DefaultModemRecord();
     modem.Spare3 = "3.3";
