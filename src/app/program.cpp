@@ -13,6 +13,7 @@
 #include "books/bookutilscontroller.h"
 #include "extras/helpcontroller.h"
 #include "dialer/speeddialcontroller.h"
+#include "extras/colourroles.h"
 #include "extras/colourscheme.h"
 #include "extras/extrascontroller.h"
 #include "books/jobcodecontroller.h"
@@ -101,6 +102,7 @@ void Program::WireMainWindow() {
     main_.onModemStatus = comPortSetup;
     main_.onAlarmCheck = [this] { clocks_->CheckAlarm(); };
     main_.onCalendarBuilt = [this] { extras_->ApplyColours(); };
+    calendar_->SetColourHook([this](QWidget* window) { ::ApplyColours(window, ctx_.colours); });
     dialer_->SetStartStopKey([this] { callLog_->StartStopKey(); });
     callLog_->selectForDialing = [this](int book) {
         books_->browser().SelectForDialing(book);

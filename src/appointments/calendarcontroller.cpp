@@ -41,6 +41,7 @@ void CalendarController::OpenCalendar() {
         std::make_unique<AppointmentCalendar>(ctx_, *window, clipboard_, messages_, launcher_);
     AppointmentCalendar& core = *calendar;
     window->Bind(std::move(calendar), ctx_.showHelp);
+    window->SetColourHook(colour_);
     connect(window, &CalendarWindow::Closed, this, [this, window] {
         if (window_ == window) window_ = nullptr;
     });

@@ -4,6 +4,7 @@
 // brings the open one to the front.
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 struct AppContext;
 class CalendarWindow;
@@ -11,6 +12,7 @@ class Clipboard;
 class Launcher;
 class MainWindow;
 class MessageControl;
+class QWidget;
 
 class CalendarController : public QObject {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
     bool CloseCalendar();
     // The open window, or null.
     CalendarWindow* Window() const { return window_; }
+    // Colours each calendar window and its range windows as they open.
+    void SetColourHook(std::function<void(QWidget*)> colour) { colour_ = std::move(colour); }
 
 private:
     AppContext& ctx_;
@@ -33,5 +37,6 @@ private:
     MessageControl& messages_;
     Clipboard& clipboard_;
     Launcher& launcher_;
+    std::function<void(QWidget*)> colour_;
     QPointer<CalendarWindow> window_;
 };

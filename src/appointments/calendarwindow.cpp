@@ -140,6 +140,11 @@ void CalendarWindow::Bind(std::unique_ptr<AppointmentCalendar> calendar,
     help_->setEnabled(static_cast<bool>(showHelp_));
 }
 
+void CalendarWindow::SetColourHook(std::function<void(QWidget*)> colour) {
+    colour_ = std::move(colour);
+    if (colour_) colour_(this);
+}
+
 void CalendarWindow::Forward(const std::function<void(AppointmentCalendar&)>& action) {
     if (calendar_ && !calendar_->IsClosed()) action(*calendar_);
 }
@@ -244,5 +249,6 @@ void CalendarWindow::FocusText() {
 
 void CalendarWindow::RunRangeWindow(RangeSelection& selection) {
     RangeWindow window(selection, showHelp_, this);
+    if (colour_) colour_(&window);
     window.exec();
 }

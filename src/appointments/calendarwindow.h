@@ -29,6 +29,9 @@ public:
     void Bind(std::unique_ptr<AppointmentCalendar> calendar,
               std::function<void(const QString&)> showHelp);
     AppointmentCalendar* Calendar() const { return calendar_.get(); }
+    // Dresses this window at once, and each range window it opens, in the
+    // program's colours; what they are is the composition's business.
+    void SetColourHook(std::function<void(QWidget*)> colour);
     // Centred across the screen, 350 twips below the top of `mainWindow`.
     void Place(const QWidget* mainWindow);
 
@@ -73,6 +76,7 @@ private:
 
     std::unique_ptr<AppointmentCalendar> calendar_;
     std::function<void(const QString&)> showHelp_;
+    std::function<void(QWidget*)> colour_;
     MonthCalendar* month_ = nullptr;
     QPlainTextEdit* dayText_ = nullptr;
     Panel3D* datePanel_ = nullptr;

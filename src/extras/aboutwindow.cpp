@@ -9,6 +9,7 @@
 
 #include "app/appcontext.h"
 #include "app/constants.h"
+#include "extras/colourroles.h"
 #include "extras/systemreport.h"
 #include "platform/windowplacement.h"
 
@@ -72,6 +73,7 @@ AboutWindow::AboutWindow(AppContext& ctx, const SystemReport& report, QWidget* p
         activateWindow();
     });
     v->addWidget(buttons);
+    ApplyColours(this, ctx.colours);
     adjustSize();
     CentreWindow(this);
 }

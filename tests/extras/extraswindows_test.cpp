@@ -6,13 +6,19 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
+#include <initializer_list>
 
 #include "extras/colourroles.h"
 #include "extras/colourswindow.h"
@@ -98,7 +104,8 @@ TEST_F(ExtrasWindowsTest, SchemeColoursTheMainWindowByRole) {
         SCOPED_TRACE(key);
         QPushButton* b = Named<QPushButton>(&main, QString::fromLatin1(key));
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->palette().color(QPalette::ButtonText), buttonFore);
+        // Keys without a handler are disabled here: their enabled look counts.
+        EXPECT_EQ(b->palette().color(QPalette::Active, QPalette::ButtonText), buttonFore);
     }
     QLineEdit* nameBox = Named<QLineEdit>(&main, QStringLiteral("Name"));
     ASSERT_NE(nameBox, nullptr);
@@ -113,15 +120,83 @@ TEST_F(ExtrasWindowsTest, SchemeColoursTheMainWindowByRole) {
     EXPECT_EQ(calendar->palette().color(QPalette::Base), panelBack);
     QCheckBox* card = Named<QCheckBox>(&main, QStringLiteral("Calling Card"));
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->palette().color(QPalette::WindowText), formFore);
+    EXPECT_EQ(card->palette().color(QPalette::Active, QPalette::WindowText), formFore);
     QPushButton* reset = Named<QPushButton>(&main, QStringLiteral("reset"));
     ASSERT_NE(reset, nullptr);
-    EXPECT_EQ(reset->palette().color(QPalette::ButtonText), formFore) << "a plain button";
+    EXPECT_EQ(reset->palette().color(QPalette::Active, QPalette::ButtonText), formFore)
+        << "a plain button";
     EXPECT_EQ(reset->palette().color(QPalette::Button), formBack);
     for (QLabel* label : main.findChildren<QLabel*>()) {
         if (label->text() != u"Elapsed Time" || label->inherits("Panel3D")) continue;
         EXPECT_EQ(label->palette().color(QPalette::WindowText), formFore);
     }
+}
+
+// How many pixels of `image` within `rect` lie close to `colour`.
+int PixelsNear(const QImage& image, const QRect& rect, const QColor& colour) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int d = std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                          std::abs(c.blue() - colour.blue());
+            if (d <= 24) ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(ExtrasWindowsTest, DisabledControlsAndMenuItemsStillLookDisabledInTheScheme) {
+    QMainWindow window;
+    QAction* enabledItem = window.menuBar()->addAction(QStringLiteral("&Status"));
+    QAction* disabledItem = window.menuBar()->addAction(QStringLiteral("&Help"));
+    disabledItem->setEnabled(false);
+    auto* central = new QWidget(&window);
+    auto* layout = new QHBoxLayout(central);
+    auto* enabledButton = new QPushButton(QStringLiteral("Today"), central);
+    auto* disabledButton = new QPushButton(QStringLiteral("Print Name"), central);
+    disabledButton->setEnabled(false);
+    layout->addWidget(enabledButton);
+    layout->addWidget(disabledButton);
+    window.setCentralWidget(central);
+
+    // White on navy: Qt's own disabled colours, taken from the background
+    // alone, would all but vanish here.
+    colours.scheme[ColourPart::FormBack] = 0x00800000;
+    colours.scheme[ColourPart::FormFore] = 0x00FFFFFF;
+    colours.CustomColours = true;
+    ApplyColours(&window, colours);
+    const QColor back(0, 0, 128);
+    const QColor fore(255, 255, 255);
+    const QColor faded(128, 128, 192);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{disabledButton, window.menuBar()}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        const QPalette p = w->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            EXPECT_EQ(p.color(group, QPalette::Button), back);
+            EXPECT_EQ(p.color(group, QPalette::Window), back);
+            EXPECT_EQ(p.color(group, QPalette::ButtonText), fore);
+            EXPECT_EQ(p.color(group, QPalette::WindowText), fore);
+        }
+        EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Button), back) << "the background stays";
+        EXPECT_EQ(p.color(QPalette::Disabled, QPalette::ButtonText), faded);
+        EXPECT_EQ(p.color(QPalette::Disabled, QPalette::WindowText), faded);
+    }
+
+    // What is drawn: enabled text in the scheme's colour, disabled text faded.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage buttons = central->grab().toImage();
+    const QRect enabledRect = enabledButton->geometry();
+    const QRect disabledRect = disabledButton->geometry();
+    EXPECT_GT(PixelsNear(buttons, enabledRect, fore), 0);
+    EXPECT_EQ(PixelsNear(buttons, disabledRect, fore), 0);
+    EXPECT_GT(PixelsNear(buttons, disabledRect, faded), 0);
+    const QImage bar = window.menuBar()->grab().toImage();
+    EXPECT_GT(PixelsNear(bar, window.menuBar()->actionGeometry(enabledItem), fore), 0);
+    EXPECT_EQ(PixelsNear(bar, window.menuBar()->actionGeometry(disabledItem), fore), 0);
+    EXPECT_GT(PixelsNear(bar, window.menuBar()->actionGeometry(disabledItem), faded), 0);
 }
 
 TEST_F(ExtrasWindowsTest, OptionsWindowShowsAndStoresTheChoice) {
