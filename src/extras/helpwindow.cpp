@@ -56,6 +56,15 @@ HelpWindow::HelpWindow(HelpViewer& viewer, QWidget* parent) : QDialog(parent), v
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!filling_) viewer_.SelectTopic(row);
     });
+    // A main topic clicked in the short list rebuilds the list while the
+    // click is still being handled; the rest of that handling highlights the
+    // entry now at the clicked position. Once done, the viewer's own entry is
+    // highlighted again.
+    connect(list_, &QListWidget::pressed, this, [this] {
+        QListWidgetItem* shown = list_->item(viewer_.currentRow());
+        if (shown && list_->selectedItems() != QList<QListWidgetItem*>{shown})
+            SelectTopicRow(viewer_.currentRow());
+    });
     connect(exit_, &QAction::triggered, this, &QDialog::reject);
     connect(subTopics_, &QAction::triggered, this, [this] { viewer_.ToggleSubTopics(); });
     connect(output_, &QAction::triggered, this, [this] { viewer_.OutputTopic(); });

@@ -104,6 +104,83 @@ TEST_F(HelpWindowTest, TheUsersChoicesReachTheViewerAndComeBackToTheWindow) {
     EXPECT_TRUE(w.textBox()->toPlainText().startsWith(QStringLiteral("OutPut Topic:")));
 }
 
+// Main topics with sub-topics under some of them, and a last topic that
+// nothing follows, so the list changes under the click or stays.
+const QByteArray kNestedFile =
+    ".TOPIC:\r\nIntro:\r\nWelcome.\r\n"
+    ".TOPIC:\r\n Intro Detail:\r\nMore.\r\n"
+    ".TOPIC:\r\n Intro Keys:\r\nKeys.\r\n"
+    ".TOPIC:\r\nAlarm:\r\nThe alarm.\r\n"
+    ".TOPIC:\r\n Alarm Sound:\r\nBeeps.\r\n"
+    ".TOPIC:\r\nCalendar:\r\nDays.\r\n"
+    ".TOPIC:\r\nWorld Clock:\r\nPlaces.\r\n";
+
+void ClickRow(QListWidget* list, int row) {
+    QListWidgetItem* item = list->item(row);
+    ASSERT_NE(item, nullptr);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// The highlighted rows, as one text for readable failures.
+std::string SelectedTexts(const QListWidget* list) {
+    QStringList texts;
+    for (const QListWidgetItem* item : list->selectedItems()) texts << item->text();
+    return texts.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(HelpWindowTest, ClickingARowHighlightsThatRowAndShowsItsTopic) {
+    TempDataDir::Write(QStringLiteral("VokaHelp.hlp"), kNestedFile);
+    ASSERT_TRUE(viewer.Load(QStringLiteral("VokaHelp.hlp"), QStringLiteral("Vokari Help System")));
+    HelpWindow w(viewer);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QListWidget* list = w.topicList();
+
+    const QStringList mainTopics{QStringLiteral("Intro"), QStringLiteral("Alarm"),
+                                 QStringLiteral("Calendar"), QStringLiteral("World Clock")};
+    for (int row = 0; row < mainTopics.size(); ++row) {
+        const QString& name = mainTopics[row];
+        SCOPED_TRACE(name.toStdString());
+        // Start each click from the short list, its first entry selected.
+        if (viewer.showSubTopics()) w.subTopicsAction()->trigger();
+        ASSERT_EQ(list->count(), mainTopics.size());
+        // The first entry is selected already; the last one lists nothing new.
+        if (row == 0) list->setCurrentRow(mainTopics.size() - 1);
+        ASSERT_FALSE(viewer.showSubTopics());
+
+        ClickRow(list, row);
+
+        const bool last = row == mainTopics.size() - 1;
+        EXPECT_EQ(list->count(), last ? 4 : 7) << "a topic with others after it lists them all";
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentItem()->text(), name);
+        EXPECT_EQ(SelectedTexts(list), name.toStdString());
+        EXPECT_TRUE(w.textBox()->toPlainText().startsWith(name + QLatin1Char(':')));
+    }
+
+    // The keyboard moves to the next main topic the same way.
+    if (!viewer.showSubTopics()) w.subTopicsAction()->trigger();
+    w.subTopicsAction()->trigger();
+    ASSERT_EQ(list->currentRow(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->count(), 7);
+    EXPECT_EQ(SelectedTexts(list), "Alarm");
+    EXPECT_TRUE(w.textBox()->toPlainText().startsWith(QStringLiteral("Alarm:")));
+
+    // With every topic listed, a click changes nothing but the topic.
+    if (!viewer.showSubTopics()) w.subTopicsAction()->trigger();
+    ASSERT_EQ(list->count(), 7);
+    for (int row : {4, 1, 6, 0}) {
+        const QString name = list->item(row)->text();
+        SCOPED_TRACE(name.toStdString());
+        ClickRow(list, row);
+        EXPECT_EQ(list->currentRow(), row);
+        EXPECT_EQ(SelectedTexts(list), name.toStdString());
+        EXPECT_TRUE(w.textBox()->toPlainText().startsWith(name.trimmed() + QLatin1Char(':')));
+    }
+}
+
 TEST_F(HelpWindowTest, TheTextTakesNoTypingAndEscCloses) {
     viewer.Request(QStringLiteral("Alarm"));
     HelpWindow w(viewer);
