@@ -2,8 +2,11 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/appcontext.h"
 #include "mainwin/controls/panel3d.h"
@@ -33,7 +36,6 @@ TimeSetWindow::TimeSetWindow(AppContext& ctx, QWidget* anchor)
         field->setAccessibleName(QString::fromLatin1(kFieldNames[i]));
         field->setAlignment(Qt::AlignCenter);
         field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        field->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
         auto* spin = new SpinButton(this);
         spin->setAccessibleName(QString::fromLatin1(kFieldNames[i]) + QStringLiteral(" spin"));
         connect(spin, &SpinButton::SpinUp, this, [this, i] {
@@ -61,6 +63,18 @@ TimeSetWindow::TimeSetWindow(AppContext& ctx, QWidget* anchor)
     grid->addWidget(min, 1, 3);
     grid->addWidget(resetSeconds_, 1, 4);
     grid->addWidget(sec, 1, 5);
+    // The fields, and the reset buttons under two of them, share one width:
+    // otherwise a button widens the column of its field alone and the hours
+    // field stays the narrow one. Two digits with room to spare fit.
+    const int fieldWidth =
+        fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 2 * fields_[0]->frameWidth();
+    const int buttonWidth = resetMinutes_->fontMetrics().horizontalAdvance(digits) +
+                            style()->pixelMetric(QStyle::PM_ButtonMargin) +
+                            2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int width = std::max(fieldWidth, buttonWidth);
+    for (QLabel* field : fields_) field->setFixedWidth(width);
+    resetMinutes_->setFixedWidth(width);
+    resetSeconds_->setFixedWidth(width);
     connect(resetMinutes_, &QPushButton::clicked, this, [this] {
         setting_.ResetField(TimeSetting::kMinutes);
         Show();
@@ -69,7 +83,12 @@ TimeSetWindow::TimeSetWindow(AppContext& ctx, QWidget* anchor)
         setting_.ResetField(TimeSetting::kSeconds);
         Show();
     });
-    v->addLayout(grid);
+    // Fields and spins stay together in the middle of a wider window.
+    auto* centred = new QHBoxLayout;
+    centred->addStretch();
+    centred->addLayout(grid);
+    centred->addStretch();
+    v->addLayout(centred);
 
     auto* buttons = new QDialogButtonBox(this);
     set_ = Button(QStringLiteral("&Set"), QStringLiteral("Set"), this);

@@ -1,5 +1,6 @@
 #include "appointments/timesetting.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -279,6 +280,29 @@ TEST_F(TimeSettingTest, WindowShowsTheFieldsAndForwardsSpinsResetsAndSet) {
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(ctx.alarm.alarmTime, QTime(12, 0));
     EXPECT_TRUE(ctx.alarm.armed);
+}
+
+TEST_F(TimeSettingTest, TheThreeFieldsAreEquallyWideOnceShown) {
+    EnsureApplication();
+    for (bool clock24h : {true, false}) {
+        SCOPED_TRACE(clock24h ? "24-hour" : "12-hour");
+        ctx.Clock24h = clock24h;
+        TimeSetWindow window(ctx, nullptr);
+        window.Prepare(TimeSetting::kAlarmTag);
+        window.show();
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const QLabel* field = window.field(i);
+            EXPECT_EQ(field->width(), window.field(0)->width());
+            EXPECT_GE(field->contentsRect().width(),
+                      field->fontMetrics().horizontalAdvance(QStringLiteral("00")));
+            EXPECT_EQ(window.spin(i)->width(), window.spin(0)->width());
+            EXPECT_GE(window.spin(i)->width(), window.spin(i)->minimumSizeHint().width());
+            // Each spin sits beside its own field, not over it.
+            EXPECT_GE(window.spin(i)->geometry().left(), field->geometry().right());
+        }
+    }
 }
 
 TEST_F(TimeSettingTest, WindowHelpOpensTheTopicOfItsMode) {
