@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "books/namecollator.h"
+
 QString SpeedName(const QString& name) {
     const qsizetype nul = name.indexOf(QChar(u'\0'));
     return (nul < 0 ? name : name.left(nul)).trimmed();
@@ -13,8 +15,9 @@ std::vector<SpeedEntry> SortedSpeedRange(const SpeedTable& table, int start, int
         const SpeedEntry& e = table[static_cast<size_t>(i)];
         if (!SpeedName(e.name).isEmpty()) named.push_back(e);
     }
-    std::stable_sort(named.begin(), named.end(), [](const SpeedEntry& a, const SpeedEntry& b) {
-        return QString::compare(SpeedName(a.name), SpeedName(b.name), Qt::CaseInsensitive) < 0;
+    const NameCollator collator;
+    std::stable_sort(named.begin(), named.end(), [&](const SpeedEntry& a, const SpeedEntry& b) {
+        return collator.Less(SpeedName(a.name), SpeedName(b.name));
     });
     return named;
 }

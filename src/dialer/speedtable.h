@@ -25,7 +25,8 @@ constexpr int SpeedDialerBase(int dialer) {
 // blank), blanks around it removed.
 QString SpeedName(const QString& name);
 
-// The entries of table[start .. start + count) that carry a name, in
-// ascending order of name without regard to letter case; entries with equal
-// names keep their order. Entries with a blank name are left out.
+// The entries of table[start .. start + count) that carry a name, in the
+// order of the name lists (the user's alphabet, without regard to letter
+// case); entries with equal names keep their order. Entries with a blank
+// name are left out.
 std::vector<SpeedEntry> SortedSpeedRange(const SpeedTable& table, int start, int count);

@@ -5,6 +5,7 @@
 #include "app/constants.h"
 #include "books/selectedentry.h"
 #include "booksfixture.h"
+#include "scopedlocale.h"
 
 namespace {
 
@@ -67,6 +68,26 @@ TEST_F(BookBrowserTest, PrevNextStepsThroughTheSortedBookAndBeepsAtTheEnds) {
     EXPECT_EQ(prompter.beeps, 2);
     EXPECT_EQ(ctx.main.nameText, QStringLiteral("carl"));
     EXPECT_EQ(ctx.book.OpenBookNo, 0);
+}
+
+TEST_F(BookBrowserTest, PrevNextStepsInTheAlphabetOfTheLocale) {
+    ScopedLocale locale("de_DE");
+    if (!ScopedLocale::Collates()) GTEST_SKIP() << "Qt does not collate de_DE here";
+    WriteBook(2, {Entry(QStringLiteral("Zorro")), Entry(QStringLiteral("\u00c9mile")),
+                  Entry(QStringLiteral("Mutter")), Entry(QStringLiteral("M\u00fcller")),
+                  Entry(QStringLiteral("Adams")), Entry(QStringLiteral("m\u00fcller"))});
+    SelectForDialing(2, QStringLiteral("Adams"));
+    QStringList walked{ctx.main.nameText};
+    for (int i = 0; i < 5; ++i) {
+        browser().StepSelected(1);
+        walked << ctx.main.nameText;
+    }
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("Adams"), QStringLiteral("\u00c9mile"),
+                                   QStringLiteral("M\u00fcller"), QStringLiteral("m\u00fcller"),
+                                   QStringLiteral("Mutter"), QStringLiteral("Zorro")}));
+    EXPECT_EQ(prompter.beeps, 0);
+    browser().StepSelected(-1);
+    EXPECT_EQ(ctx.main.nameText, QStringLiteral("Mutter"));
 }
 
 TEST_F(BookBrowserTest, PrevNextWalksTheSelectedBookEvenAfterAnotherBookWasListed) {

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <numeric>
+#include <string>
+#include <vector>
 
 #include "books/selectedentry.h"
 #include "booksfixture.h"
 #include "platform/files.h"
+#include "scopedlocale.h"
 
 namespace {
 
@@ -40,29 +41,75 @@ TEST(SortedNameList, PrefixSearchFindsTheFirstNameBeginningWithTheTextInAnyCase)
     }
 }
 
-// Names with and without letters beyond ASCII sort together as their
-// case-folded texts do, whichever way each is folded.
-TEST(SortedNameList, AccentedNamesSortAndAreFoundAsTheirCaseFoldedText) {
-    const QStringList names{QStringLiteral("\u00c9mile"), QStringLiteral("emile"),
-                            QStringLiteral("M\u00fcller"), QStringLiteral("MULLER"),
-                            QStringLiteral("m\u00dcller"), QStringLiteral("Zo\u00eb"),
-                            QStringLiteral("[bracket]"), QStringLiteral("_under"),
-                            QStringLiteral("\u00e9mile"), QStringLiteral("Muller")};
-    std::vector<int> expected(static_cast<size_t>(names.size()));
-    std::iota(expected.begin(), expected.end(), 0);
-    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-        return names[a].toCaseFolded() < names[b].toCaseFolded();
-    });
-    SortedNameList list;
-    list.Assign(names);
-    for (int p = 0; p < list.Count(); ++p) {
-        EXPECT_EQ(list.SourceIndex(p), expected[static_cast<size_t>(p)]) << p;
-        EXPECT_EQ(list.Text(p), names[expected[static_cast<size_t>(p)]]);
+// The alphabet of the locale: accents and umlauts among their letters
+// (after them where the language has letters of its own), case ignored,
+// equal names in file order.
+TEST(SortedNameList, NamesSortInTheAlphabetOfTheLocale) {
+    const QStringList names{
+        QStringLiteral("Zorro"),       QStringLiteral("\u00c9mile"), QStringLiteral("Mutter"),
+        QStringLiteral("M\u00fcller"), QStringLiteral("emile"),      QStringLiteral("M\u00dcLLER"),
+        QStringLiteral("Adams"),       QStringLiteral("Muller"),     QStringLiteral("\u00c4rger"),
+        QStringLiteral("\u00c9mile"),  QStringLiteral("zo\u00eb")};
+    struct Case {
+        const char* locale;
+        std::vector<int> order;  // positions in `names`
+    } cases[] = {
+        {"de_DE", {6, 8, 4, 1, 9, 7, 3, 5, 2, 10, 0}},
+        // Swedish sorts Ä after Z and ü as a y.
+        {"sv_SE", {6, 4, 1, 9, 7, 2, 3, 5, 10, 0, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ScopedLocale locale(c.locale);
+        if (!ScopedLocale::Collates())
+            GTEST_SKIP() << "Qt does not collate " << c.locale << " here";
+        SortedNameList list;
+        list.Assign(names);
+        std::vector<int> order;
+        for (int p = 0; p < list.Count(); ++p) {
+            order.push_back(list.SourceIndex(p));
+            EXPECT_EQ(list.Text(p), names[list.SourceIndex(p)]);
+        }
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(list.Text(list.Find(QStringLiteral("M\u00dcLLER"))),
+                  QStringLiteral("M\u00dcLLER"));
+        EXPECT_EQ(list.Find(QStringLiteral("mutter")), -1) << "look-up by text is exact";
     }
-    EXPECT_EQ(list.Text(list.FindPrefix(QStringLiteral("M\u00dc"))), QStringLiteral("M\u00fcller"));
-    EXPECT_EQ(list.Text(list.Find(QStringLiteral("m\u00dcller"))), QStringLiteral("m\u00dcller"));
-    EXPECT_EQ(list.Text(list.FindPrefix(QStringLiteral("MU"))), QStringLiteral("MULLER"));
-    EXPECT_EQ(list.FindPrefix(QStringLiteral("\u00c9mile!")), -1);
+}
+
+// Type-ahead matches as the alphabet's first level does: without case, and
+// without the accents the language does not count as letters of their own.
+TEST(SortedNameList, PrefixSearchMatchesAtTheFirstLevelOfTheAlphabet) {
+    const QStringList names{QStringLiteral("Zorro"),    QStringLiteral("\u00c9mile"),
+                            QStringLiteral("Mutter"),   QStringLiteral("M\u00fcller"),
+                            QStringLiteral("Adams"),    QStringLiteral("\u00c4rger"),
+                            QStringLiteral("Smith, Al")};
+    struct Case {
+        const char* locale;
+        const char16_t* typed;
+        const char16_t* found;  // nullptr: none
+    } cases[] = {
+        {"de_DE", u"e", u"\u00c9mile"},     {"de_DE", u"\u00c9M", u"\u00c9mile"},
+        {"de_DE", u"EMILE", u"\u00c9mile"}, {"de_DE", u"E\u0301m", u"\u00c9mile"},
+        {"de_DE", u"mu", u"M\u00fcller"},   {"de_DE", u"M\u00dc", u"M\u00fcller"},
+        {"de_DE", u"mut", u"Mutter"},       {"de_DE", u"ar", u"\u00c4rger"},
+        {"de_DE", u"smith,", u"Smith, Al"}, {"de_DE", u"x", nullptr},
+        {"de_DE", u"\u00c9mile!", nullptr}, {"sv_SE", u"e", u"\u00c9mile"},
+        {"sv_SE", u"ar", nullptr},          {"sv_SE", u"\u00e4", u"\u00c4rger"},
+        {"sv_SE", u"mu", u"Mutter"},        {"sv_SE", u"m\u00fc", u"M\u00fcller"},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(std::string(c.locale) + " " + typed.toStdString());
+        ScopedLocale locale(c.locale);
+        if (!ScopedLocale::Collates())
+            GTEST_SKIP() << "Qt does not collate " << c.locale << " here";
+        SortedNameList list;
+        list.Assign(names);
+        const int p = list.FindPrefix(typed);
+        EXPECT_EQ(p < 0 ? QString() : list.Text(p),
+                  c.found ? QString::fromUtf16(c.found) : QString());
+    }
 }
 
 TEST(SelectNameModel, TypeAheadSelectsAndCompletesWithTheTailSelected) {
@@ -97,6 +144,71 @@ TEST(SelectNameModel, TypeAheadSelectsAndCompletesWithTheTailSelected) {
     EXPECT_EQ(model.selectionLength(), 5);
     EXPECT_TRUE(model.Accept());
     EXPECT_EQ(model.result(), SelectNameModel::Result::Chosen);
+}
+
+// What Backspace and Delete do to a completed box, in the order the window
+// reports the user's keys: the typed text shrinks, the list follows it, and
+// what was deleted is not filled in again.
+TEST(SelectNameModel, BackspaceAndDeleteEditWhatWasTyped) {
+    SelectNameModel model;
+    model.Load({QStringLiteral("Smith, Al"), QStringLiteral("Adams"), QStringLiteral("smart"),
+                QStringLiteral("Sanders")},
+               QStringLiteral("Book 2"), 2);
+    auto box = [&] {
+        return model.text() + u'|' +
+               model.text().mid(model.selectionStart(), model.selectionLength());
+    };
+    model.TextEdited(QStringLiteral("s"));
+    EXPECT_EQ(box(), QStringLiteral("Sanders|anders"));
+    // Backspace takes the completion and the typed letter: the box empties
+    // and nothing is selected.
+    EXPECT_TRUE(model.EraseBack());
+    EXPECT_EQ(box(), QStringLiteral("|"));
+    EXPECT_EQ(model.position(), -1);
+
+    model.TextEdited(QStringLiteral("s"));
+    model.TextEdited(QStringLiteral("sm"));
+    model.TextEdited(QStringLiteral("smi"));
+    EXPECT_EQ(box(), QStringLiteral("Smith, Al|th, Al"));
+    EXPECT_TRUE(model.EraseBack());
+    EXPECT_EQ(box(), QStringLiteral("sm|"));
+    EXPECT_EQ(model.CurrentText(), QStringLiteral("smart")) << "the list follows the shorter text";
+    // Without a completion Backspace is the box's own; the shorter text is
+    // searched for, not completed.
+    EXPECT_FALSE(model.EraseBack());
+    model.TextEdited(QStringLiteral("s"));
+    EXPECT_EQ(box(), QStringLiteral("s|"));
+    EXPECT_EQ(model.CurrentText(), QStringLiteral("Sanders"));
+
+    // Delete takes only the completion; the list stays on the name.
+    model.TextEdited(QStringLiteral("sm"));
+    EXPECT_EQ(box(), QStringLiteral("smart|art"));
+    model.TextEdited(QStringLiteral("sm"));
+    EXPECT_EQ(box(), QStringLiteral("sm|"));
+    EXPECT_EQ(model.CurrentText(), QStringLiteral("smart"));
+
+    // A completion the user has clicked away from is text like any other.
+    model.TextEdited(QStringLiteral("smi"));
+    model.BoxSelectionChanged(9, 0);
+    EXPECT_FALSE(model.EraseBack());
+    model.TextEdited(QStringLiteral("Smith, A"));
+    EXPECT_EQ(box(), QStringLiteral("Smith, A|"));
+    EXPECT_EQ(model.CurrentText(), QStringLiteral("Smith, Al"));
+    EXPECT_TRUE(model.Accept());
+}
+
+TEST(SelectNameModel, TypeAheadCompletesANameWithAnAccentedFirstLetter) {
+    ScopedLocale locale("de_DE");
+    if (!ScopedLocale::Collates()) GTEST_SKIP() << "Qt does not collate de_DE here";
+    SelectNameModel model;
+    model.Load({QStringLiteral("Zorro"), QStringLiteral("\u00c9mile"), QStringLiteral("Erwin")},
+               QStringLiteral("Book 2"), 2);
+    model.TextEdited(QStringLiteral("e"));
+    EXPECT_EQ(model.CurrentText(), QStringLiteral("\u00c9mile"));
+    EXPECT_EQ(model.selectionStart(), 1) << "the typed letter is kept, the rest selected";
+    EXPECT_EQ(model.selectionLength(), 4);
+    model.TextEdited(QStringLiteral("\u00c9r"));
+    EXPECT_EQ(model.CurrentText(), QStringLiteral("Erwin"));
 }
 
 TEST(SelectNamesModel, SelectAllTogglesAndCancelLeavesNothing) {

@@ -11,6 +11,7 @@
 #include "dialer/speeddial.h"
 #include "dialer/speededitor.h"
 #include "fakeclock.h"
+#include "scopedlocale.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
 
@@ -108,6 +109,20 @@ TEST_F(SpeedTest, SortOrdersTheNamedEntriesIgnoringCaseAndKeepsEqualNamesInOrder
     EXPECT_EQ(order, (QStringList{"3", "1", "5", "7", "6", "0"}));
     EXPECT_EQ(SpeedName(t[15].name), QStringLiteral("alpha"));
     EXPECT_EQ(SpeedName(t[20].name), QString());
+}
+
+TEST_F(SpeedTest, SortFollowsTheAlphabetOfTheLocale) {
+    ScopedLocale locale("de_DE");
+    if (!ScopedLocale::Collates()) GTEST_SKIP() << "Qt does not collate de_DE here";
+    SpeedTable t;
+    const char16_t* names[] = {u"Zorro", u"\u00e9mile",  u"Mutter", u"M\u00fcller",
+                               u"Adams", u"M\u00dcLLER", u"Emil"};
+    for (int i = 0; i < 7; ++i)
+        t[static_cast<size_t>(i)] = {QString::fromUtf16(names[i]), QString::number(i), {}, 0};
+    QStringList order;
+    for (const SpeedEntry& e : SortedSpeedRange(t, 0, 12)) order << e.number;
+    // Adams, Emil, émile, the two Müllers as they stood, Mutter, Zorro.
+    EXPECT_EQ(order, (QStringList{"4", "6", "1", "3", "5", "2", "0"}));
 }
 
 TEST_F(SpeedTest, SortingDialerTwoRewritesOnlyItsTwelveEntriesAndDropsBlankNames) {
