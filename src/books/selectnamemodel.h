@@ -39,8 +39,18 @@ public:
     bool filling() const { return filling_; }
 
     // The user changed the text box: select the first name beginning with
-    // it, ignoring case, and complete the box with that name.
+    // it, ignoring case and (as the alphabet does) accents. When the user
+    // added to the text, the box is completed with that name and the rest
+    // of it selected; an edit that only took characters away is not
+    // completed again, or a deleted completion would come straight back.
     void TextEdited(const QString& text);
+    // Backspace while the box shows a completion: the selected rest of the
+    // name and the last typed character go, and the shorter text is searched
+    // for without completing it. False when no completion is shown (the key
+    // then edits the box as usual).
+    bool EraseBack();
+    // The user moved the cursor or the selection of the text box.
+    void BoxSelectionChanged(int start, int length);
     // The user picked a name: it goes into the box with the part beyond what
     // was typed selected, so that further typing replaces it.
     void ItemClicked(int position);
@@ -61,6 +71,7 @@ private:
     QString typed_;  // what the user typed, before the completion
     int selectionStart_ = 0;
     int selectionLength_ = 0;
+    bool completed_ = false;  // the selected part is a completion
     bool filling_ = false;
     Result result_ = Result::Cancelled;
 };

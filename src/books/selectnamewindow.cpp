@@ -19,6 +19,13 @@ bool IsEnter(QEvent* event) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool IsPlainBackspace(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return key->key() == Qt::Key_Backspace &&
+           (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+}
+
 }  // namespace
 
 SelectNameWindow::SelectNameWindow(QWidget* parent)
@@ -62,6 +69,15 @@ SelectNameWindow::SelectNameWindow(QWidget* parent)
         if (!model_) return;
         model_->TextEdited(text);
         Sync();
+    });
+    // The model must know what is selected before the next edit, to tell
+    // typing over a completion from deleting it.
+    connect(text_, &QLineEdit::selectionChanged, this, [this] {
+        if (!model_ || syncing_) return;
+        if (text_->hasSelectedText())
+            model_->BoxSelectionChanged(text_->selectionStart(), text_->selectionLength());
+        else
+            model_->BoxSelectionChanged(text_->cursorPosition(), 0);
     });
     // The user's choice is the selection: the current row alone (the view
     // sets one when the list takes the focus) chooses nothing.
@@ -141,6 +157,10 @@ void SelectNameWindow::reject() {
 bool SelectNameWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == text_ || watched == list_) && IsEnter(event)) {
         Accept();
+        return true;
+    }
+    if (watched == text_ && model_ && IsPlainBackspace(event) && model_->EraseBack()) {
+        Sync();
         return true;
     }
     return QDialog::eventFilter(watched, event);

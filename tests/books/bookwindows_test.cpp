@@ -105,6 +105,59 @@ TEST_F(BookWindowsTest, TypingInTheSelectNameBoxSelectsAndCompletesTheName) {
     EXPECT_EQ(model.CurrentText(), QStringLiteral("Young"));
 }
 
+TEST_F(BookWindowsTest, BackspaceAndDeleteInTheSelectNameBoxEditWhatWasTyped) {
+    SelectNameWindow window;
+    SelectNameModel model;
+    model.Load({QStringLiteral("Adams"), QStringLiteral("Smith, Al"), QStringLiteral("smart"),
+                QStringLiteral("Sanders"), QStringLiteral("Young")},
+               QStringLiteral("Book 2"), 2);
+    window.Load(model);
+    QLineEdit* box = window.textBox();
+    auto shown = [&] {
+        QListWidgetItem* current = window.list()->currentItem();
+        const QList<QListWidgetItem*> selected = window.list()->selectedItems();
+        return box->text() + u'|' + box->selectedText() + u'|' +
+               (current ? current->text() : QString()) + u'|' +
+               (selected.isEmpty() ? QString() : selected.first()->text());
+    };
+    QTest::keyClicks(box, QStringLiteral("smi"));
+    EXPECT_EQ(shown(), QStringLiteral("Smith, Al|th, Al|Smith, Al|Smith, Al"));
+    // Each Backspace takes one typed letter (the first one the completion
+    // too), and the list follows what is left.
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(shown(), QStringLiteral("sm||smart|smart"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(shown(), QStringLiteral("s||Sanders|Sanders"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(shown(), QStringLiteral("|||"));
+    EXPECT_EQ(model.position(), -1);
+
+    // Delete takes the completion only; typing goes on completing.
+    QTest::keyClicks(box, QStringLiteral("sm"));
+    EXPECT_EQ(shown(), QStringLiteral("smart|art|smart|smart"));
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_EQ(shown(), QStringLiteral("sm||smart|smart"));
+    QTest::keyClicks(box, QStringLiteral("i"));
+    EXPECT_EQ(shown(), QStringLiteral("Smith, Al|th, Al|Smith, Al|Smith, Al"));
+    // Once the cursor has left the completion, it is the user's text.
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(shown(), QStringLiteral("Smith, A||Smith, Al|Smith, Al"));
+
+    // Enter hands over the name the list shows.
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(shown(), QStringLiteral("Smi||Smith, Al|Smith, Al"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(shown(), QStringLiteral("Sm||smart|smart"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(model.result(), SelectNameModel::Result::Chosen);
+    EXPECT_EQ(model.CurrentText(), QStringLiteral("smart"));
+}
+
 TEST_F(BookWindowsTest, CancelInTheSelectNameWindowChoosesNothing) {
     SelectNameWindow window;
     SelectNameModel model;
@@ -263,6 +316,66 @@ TEST_F(BookControllerTest, TheAddressBookWindowOffersEnvAndHelpOnlyWithTheirHook
         Action(MenuCommand::ViewEdit, 2)->trigger();
         EXPECT_EQ(ctx.main.nameText, QStringLiteral("Anna"));
     }
+}
+
+// Older releases left the fields they never wrote as zero bytes. Such an entry
+// is listed, handed over and edited as if its fields were blank padded, and
+// its file changes only when the entry is saved.
+TEST_F(BookControllerTest, ZeroFilledFieldsOfAnOlderBookReadAsBlanksUntilSaved) {
+    QByteArray stored(BookRecord::kSize, '\0');
+    stored.replace(BookRecord::kNameAt, 4, "Anna");
+    stored.replace(BookRecord::kPhoneNumberAt, 8, "555-0100");
+    BookRecord::SetIntAt(stored.data(), BookRecord::kRecNoAt, 1);
+    BookRecord::SetIntAt(stored.data(), BookRecord::kLogCallsAt, 1);
+    TempDataDir::Write(BookFileNameOf(2), stored);
+
+    SelectNameWindow& chooser = controller.selectNameWindow();
+    WhenShown(&chooser, [&] {
+        ASSERT_EQ(chooser.list()->count(), 1);
+        EXPECT_EQ(chooser.list()->item(0)->text(), QStringLiteral("Anna"));
+        QTest::keyClicks(chooser.textBox(), QStringLiteral("a"));
+        chooser.okButton()->click();
+    });
+    Action(MenuCommand::BookButton, 2)->trigger();
+    EXPECT_EQ(ctx.main.nameText, QStringLiteral("Anna"));
+    EXPECT_EQ(ctx.main.numberText, QStringLiteral("555-0100"));
+    ASSERT_EQ(ctx.main.phoneLabels.size(), 6);
+    EXPECT_EQ(ctx.main.phoneLabels[0], QStringLiteral("primary"));
+    EXPECT_EQ(ctx.main.phoneLabels[1], QString());
+    EXPECT_EQ(TempDataDir::Read(BookFileNameOf(2)), stored);
+
+    AddressBookWindow& window = controller.addressBookWindow();
+    WhenShown(&chooser, [&] {
+        chooser.list()->setCurrentRow(0);
+        WhenShown(&window, [&] {
+            EntryFieldsPanel* f = window.fields();
+            EXPECT_EQ(f->field(EntryField::Name)->text(), QStringLiteral("Anna"));
+            for (EntryField e : {EntryField::Company, EntryField::Addr1, EntryField::Addr2,
+                                 EntryField::City, EntryField::State, EntryField::Zip,
+                                 EntryField::Country, EntryField::Special, EntryField::Remarks})
+                EXPECT_EQ(f->field(e)->text(), QString()) << static_cast<int>(e);
+            QTest::keyClicks(f->field(EntryField::Company), QStringLiteral("Acme"));
+            QTest::keyClicks(f->field(EntryField::Zip), QStringLiteral("1"));
+            EXPECT_EQ(f->field(EntryField::Company)->text(), QStringLiteral("Acme"));
+            EXPECT_EQ(f->field(EntryField::Zip)->text(), QStringLiteral("1"));
+            EXPECT_TRUE(prompter.shown.empty()) << prompter.Texts().join(u'|').toStdString();
+            EXPECT_EQ(TempDataDir::Read(BookFileNameOf(2)), stored);
+            window.doneButton()->click();
+        });
+        chooser.okButton()->click();
+    });
+    Action(MenuCommand::ViewEdit, 2)->trigger();
+    ASSERT_EQ(messageView.texts.size(), 1) << "the save question";
+
+    // Saved: blank padded throughout, as a record written by this release.
+    BookRecord expected;
+    expected.Name = QStringLiteral("Anna");
+    expected.Company = QStringLiteral("Acme");
+    expected.Zip = QStringLiteral("1");
+    expected.PhoneNumber[0] = QStringLiteral("555-0100");
+    expected.LogCalls = 1;
+    expected.RecNo = 1;
+    EXPECT_EQ(TempDataDir::Read(BookFileNameOf(2)), expected.ToBytes());
 }
 
 }  // namespace
