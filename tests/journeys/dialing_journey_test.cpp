@@ -43,6 +43,16 @@ protected:
             Person::Key(w, Qt::Key_Return);
         });
     }
+    // On real time: Smith, whose entry sends "12" once connected, dialled and
+    // reported connected; the tone keypad comes next.
+    void ConnectToSmithWithFollowOn() {
+        UseSystemClock();
+        WriteBookTwo("12");
+        ChooseModem("0");
+        ChooseSmith();
+        Press("Dial", "Dial");
+        person.Answers("Dial Progress", [](QWidget* w) { Person::Click(w, "Connected"); });
+    }
     void SetRedialDelay(const QString& seconds) {
         person.When("File > Options", [this] { return Idle(); },
                     [this] { main().menu().Action(MenuCommand::Options)->trigger(); });
@@ -131,12 +141,7 @@ TEST_F(DialingJourney, ClosedInTheRedialDelayItDialsNoMore) {
 // The tone keypad: "&Stop" ends the call and with it the keypad; closing then
 // leaves nothing waiting.
 TEST_F(DialingJourney, StopInTheToneKeypadThenCloseEndsEverything) {
-    UseSystemClock();
-    WriteBookTwo("12");
-    ChooseModem("0");
-    ChooseSmith();
-    Press("Dial", "Dial");
-    person.Answers("Dial Progress", [](QWidget* w) { Person::Click(w, "Connected"); });
+    ConnectToSmithWithFollowOn();
     person.When("the tone keypad is up", [this] { return Idle() && ctx().call.ToneKeypadMode; },
                 [this] {
                     EXPECT_TRUE(modem->Texts().contains("ATDT12;"));
@@ -155,12 +160,7 @@ TEST_F(DialingJourney, StopInTheToneKeypadThenCloseEndsEverything) {
 // Closing while the tone keypad runs a timed call is refused; "D&one" then
 // hangs up, and the close goes through.
 TEST_F(DialingJourney, CloseDuringTheTimedCallIsRefusedAndDoneHangsUp) {
-    UseSystemClock();
-    WriteBookTwo("12");
-    ChooseModem("0");
-    ChooseSmith();
-    Press("Dial", "Dial");
-    person.Answers("Dial Progress", [](QWidget* w) { Person::Click(w, "Connected"); });
+    ConnectToSmithWithFollowOn();
     person.When("close in the tone keypad", [this] { return Idle() && ctx().call.ToneKeypadMode; },
                 [this] { EXPECT_FALSE(Person::CloseBox(&main())); });
     person.Answers("Error", [](QWidget* w) { Person::Key(w, Qt::Key_Return); },
