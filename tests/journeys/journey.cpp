@@ -1,5 +1,6 @@
 #include "journey.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -69,14 +70,15 @@ StartResult Journey::Run() {
     watchdog_ = std::make_unique<Watchdog>(kWatchdogSeconds, person);
     ctx_ = std::make_unique<AppContext>(prompter_, clock());
     QString error;
-    EXPECT_TRUE(PrepareDataDir(dir.Path(), &error)) << error.toStdString();
+    if (dataPath.isEmpty()) dataPath = dir.Path();
+    EXPECT_TRUE(PrepareDataDir(dataPath, &error)) << error.toStdString();
     CopyShippedFiles(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/vokari"));
     main_ = std::make_unique<MainWindow>(*ctx_);
     prompter_.SetAnchor(main_.get());
     program_ = std::make_unique<Program>(*ctx_, *main_);
     startup_ = std::make_unique<Startup>(*ctx_, *program_, *program_);
     main_->SetCloseHandler([this] { return startup_->RequestClose(); });
-    const StartResult result = startup_->StartProgram(dir.Path());
+    const StartResult result = startup_->StartProgram(dataPath);
     if (result == StartResult::Running) {
         // COM1 is this test's modem; the rest of the settings are the program's own.
         EXPECT_TRUE(pty.InstallAsPort(ctx_->ini, 1));
@@ -95,6 +97,15 @@ bool Journey::Idle() const {
 void Journey::Press(const QString& what, const QString& caption) {
     person.When(what, [this] { return Idle(); },
                 [this, caption] { Person::Click(main_.get(), caption); });
+}
+
+void Journey::Choose(const QString& what, MenuCommand command, int book) {
+    person.When(what, [this] { return Idle(); }, [this, what, command, book] {
+        QAction* item = main_->menu().Action(command, book);
+        ASSERT_NE(item, nullptr) << what.toStdString();
+        ASSERT_TRUE(item->isEnabled()) << what.toStdString() << " is disabled";
+        item->trigger();
+    });
 }
 
 void Journey::ChooseModem(const QString& volumeHi) {
@@ -119,6 +130,13 @@ void Journey::CloseWhen(const QString& what, std::function<bool()> ready) {
             std::fprintf(stderr, "close box at %lld ms: %s\n", static_cast<long long>(closedAtMs),
                          closed ? "closed" : "refused");
     });
+}
+
+QStringList Journey::OpenWindows() {
+    QStringList open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) open << w->windowTitle();
+    return open;
 }
 
 QList<QByteArray> Journey::CommandsAfterClose() const {

@@ -18,6 +18,7 @@
 #include "ptymodem.h"
 #include "tempdatadir.h"
 
+enum class MenuCommand;
 struct AppContext;
 class MainWindow;
 class Program;
@@ -42,14 +43,22 @@ protected:
     bool Idle() const;
     // Person steps on the main window.
     void Press(const QString& what, const QString& caption);
+    // Chooses a menu item of the main window once it is idle; a person can
+    // choose only an enabled one.
+    void Choose(const QString& what, MenuCommand command, int book = 0);
     // Sets the modem up through File ▸ Com Port Setup: COM1, tone, volume Hi.
     void ChooseModem(const QString& volumeHi = QStringLiteral("2"));
     // Closes the program through its close box once `ready` holds, noting the moment.
     void CloseWhen(const QString& what, std::function<bool()> ready);
     // The program's own work after the close: modem commands sent since.
     QList<QByteArray> CommandsAfterClose() const;
+    // The captions of the program's windows still shown.
+    static QStringList OpenWindows();
 
     TempDataDir dir;
+    // Where the program keeps its data: the test's directory unless set
+    // before Run() (a directory that does not exist yet, for a first start).
+    QString dataPath;
     PtyModem pty;
     std::unique_ptr<ModemPeer> modem;
     Person person;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,6 +22,10 @@ const char kShowing[] = "journeyShowing";
 // A modal window no step asks for is a failure; it is closed after a while so
 // that the journey ends instead of hanging.
 constexpr qint64 kStrangeWindowMs = 3000;
+// A step that does not come for this long never will (a window that did not
+// open, a state never reached): the journey fails and the program is ended,
+// well before the watchdog would end the whole test program.
+constexpr qint64 kStalledMs = 10000;
 
 }  // namespace
 
@@ -32,6 +37,7 @@ Person::Person() {
 
 void Person::Start() {
     QCoreApplication::instance()->installEventFilter(this);
+    lastProgressMs_ = clock_.elapsed();
     poll_.start();
 }
 
@@ -58,11 +64,17 @@ QString Person::NextStep() const {
 
 QString Person::TextOf(QWidget* modal) {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) return box->text();
-    return QString();
+    // The program's own question windows (the input box, the messages a
+    // user can turn off) carry their text in a word-wrapped label.
+    QStringList texts;
+    for (QLabel* label : modal->findChildren<QLabel*>())
+        if (label->wordWrap() && label->isVisibleTo(modal)) texts << label->text();
+    return texts.join(u' ');
 }
 
 void Person::Run(const QString& what, std::function<void()> act) {
     ++running_;
+    lastProgressMs_ = clock_.elapsed();
     // A fresh timer, so that an action blocking in a modal window leaves the
     // poll running.
     QTimer::singleShot(0, this, [this, act, what] {
@@ -73,10 +85,23 @@ void Person::Run(const QString& what, std::function<void()> act) {
         levels_.pop_back();
         if (trace) std::fprintf(stderr, "%6lld ms done: %s\n", clock_.elapsed(), qPrintable(what));
         --running_;
+        lastProgressMs_ = clock_.elapsed();
     });
 }
 
 void Person::Poll() {
+    if (!steps_.empty() && clock_.elapsed() - lastProgressMs_ > kStalledMs) {
+        QStringList shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) shown << w->windowTitle();
+        ADD_FAILURE() << "the journey stalled for " << kStalledMs / 1000
+                      << " s; next step: " << NextStep().toStdString()
+                      << "; windows shown: " << shown.join(", ").toStdString();
+        steps_.clear();
+        // Every event loop returns at once, the modal windows' included.
+        QCoreApplication::exit(1);
+        return;
+    }
     // A person waits while the program works: the next step comes once the
     // action under way waits in an event loop of the program's (a modal
     // window, the redial delay), not while it merely lets events through.
@@ -163,6 +188,17 @@ void Person::Key(QWidget* window, int key, Qt::KeyboardModifiers mods) {
     QWidget* focus = QApplication::focusWidget();
     QWidget* target = focus && focus->window() == window->window() ? focus : window;
     QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
+}
+
+void Person::Answer(QWidget* box, QMessageBox::StandardButton button) {
+    auto* message = qobject_cast<QMessageBox*>(box);
+    QAbstractButton* b = message ? message->button(button) : nullptr;
+    if (!b) {
+        ADD_FAILURE() << "no such button in \"" << box->windowTitle().toStdString() << "\" "
+                      << TextOf(box).toStdString();
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 bool Person::CloseBox(QWidget* window) {

@@ -5,6 +5,7 @@
 // order from the running event loop; an action that opens a modal window
 // blocks inside it while the following steps go on, as a person's would.
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,10 @@ public:
     // The window's close box; refused, as by the window system, while a
     // modal window blocks it. True when the window closed.
     static bool CloseBox(QWidget* window);
+    // Clicks one of a message box's buttons.
+    static void Answer(QWidget* box, QMessageBox::StandardButton button);
+    // What a window asks or tells: a message box's text, or the word-wrapped
+    // label of one of the program's question windows.
     static QString TextOf(QWidget* modal);
     template <typename T>
     static T* Find(QWidget* window, const QString& accessibleName) {
@@ -66,6 +71,7 @@ private:
     QTimer poll_;
     std::vector<int> levels_;  // the event-loop level each action under way began at
     QElapsedTimer clock_;
+    qint64 lastProgressMs_ = 0;  // a step was taken or an action ended
     int running_ = 0;
     int showings_ = 0;  // every window shown gets the next number: a window shown again is new  // actions under way (some wait inside a modal window)
     QPointer<QWidget> strange_;  // a modal window no step expected
