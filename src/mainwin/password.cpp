@@ -170,8 +170,14 @@ void Password::ClearPassword() {
 }
 
 void Password::LockOnRestore() {
+    // The window may come back again while the lock is asking (the window
+    // system reports the restore twice, or it is minimised and restored from
+    // its frame): the lock already asking is the one lock.
+    if (locking_) return;
+    locking_ = true;
     while (AskPresent(false)) {
     }
+    locking_ = false;
 }
 
 bool Password::Store(const QString& field) {

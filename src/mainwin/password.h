@@ -68,4 +68,5 @@ private:
     AppContext& ctx_;
     PasswordView& view_;
     MessageControl& messages_;
+    bool locking_ = false;  // LockOnRestore is asking
 };

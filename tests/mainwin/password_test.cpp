@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
-#include "qtapp.h"
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/appcontext.h"
@@ -20,6 +20,7 @@
 #include "extras/messagecontrol.h"
 #include "fakeclock.h"
 #include "mainwin/passwordwindow.h"
+#include "qtapp.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
 
@@ -37,6 +38,7 @@ struct ScriptedPasswordView : PasswordView {
     std::optional<QString> AskEntry(const QString& title, const QString& prompt,
                                     bool cancelEnabled) override {
         asks.push_back({title, prompt, cancelEnabled});
+        if (onAsk) onAsk();
         if (entries.empty()) {
             ADD_FAILURE() << "unexpected password prompt: " << prompt.toStdString();
             return whenDry;
@@ -53,6 +55,7 @@ struct ScriptedPasswordView : PasswordView {
     std::deque<std::optional<QString>> entries;
     std::vector<Ask> asks;
     std::optional<QString> whenDry;  // a loop without cancel needs a way out
+    std::function<void()> onAsk;     // what happens while the window is up
 };
 
 struct NoMessageView : MessageView {
@@ -228,7 +231,8 @@ TEST_F(PasswordTest, DamagedFieldTurnsProtectionOffInsteadOfLockingOut) {
 
         EXPECT_TRUE(view.asks.empty());
         ASSERT_EQ(prompter.Texts().size(), 1);
-        EXPECT_TRUE(prompter.Texts()[0].startsWith("The password stored in VokaLst1.dat cannot be read"));
+        EXPECT_TRUE(
+            prompter.Texts()[0].startsWith("The password stored in VokaLst1.dat cannot be read"));
         EXPECT_FALSE(ctx.settings.PasswordSet());
         EXPECT_EQ(ctx.main.passwordLabel, QStringLiteral("No Password Protection"));
     }
@@ -348,6 +352,28 @@ TEST_F(PasswordTest, LockOnRestoreAsksUntilRightWithoutCancel) {
     for (const auto& a : view.asks) EXPECT_FALSE(a.cancelEnabled);
     EXPECT_EQ(prompter.Texts(), (QStringList{kInvalid, kInvalid}));
     EXPECT_TRUE(ctx.settings.PasswordSet());
+}
+
+// Restored again while the lock asks: no second lock over the first (a
+// second modal run of the same window would return at once, for ever).
+TEST_F(PasswordTest, LockOnRestoreWhileTheLockAsksAsksOnce) {
+    SetTo(QStringLiteral("pw"));
+    view.entries = {QStringLiteral("x"), QStringLiteral("pw")};
+    view.whenDry = QStringLiteral("pw");
+    view.onAsk = [this, first = true]() mutable {
+        if (std::exchange(first, false)) password.LockOnRestore();
+    };
+
+    password.LockOnRestore();
+
+    EXPECT_EQ(view.asks.size(), 2u);
+    EXPECT_TRUE(view.entries.empty());
+    EXPECT_EQ(prompter.Texts(), QStringList{kInvalid});
+    // The next restore locks again.
+    view.onAsk = nullptr;
+    view.entries = {QStringLiteral("pw")};
+    password.LockOnRestore();
+    EXPECT_EQ(view.asks.size(), 3u);
 }
 
 TEST_F(PasswordTest, BookOpenBeforeIsOpenAgainAfterwards) {
