@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QtTest/QTest>
 
 #include "app/appcontext.h"
 #include "journey.h"
@@ -43,41 +44,54 @@ TEST_F(AlarmJourney, SetWithItsQuestionsThenClearedWithCtrlC) {
         Person::Click(w, "Set");
     });
     QString asked;
-    person.Answers("Vokari", [&asked](QWidget* box) {
-        asked = Person::TextOf(box);
-        Person::Answer(box, QMessageBox::Cancel);
-    }, "Alarm Time set for");
-    person.When("back in the time window", [] { return ModalCaptioned("Set Alarm") != nullptr; },
-                [this] {
-                    EXPECT_FALSE(ctx().alarm.armed);
-                    Person::Click(ModalCaptioned("Set Alarm"), "Set");
-                });
-    person.Answers("Vokari", [](QWidget* box) { Person::Answer(box, QMessageBox::Ok); },
-                   "Alarm Time set for");
-    person.Answers("Vokari", [](QWidget* w) {
-        auto* text = Person::Find<QLineEdit>(w, "Enter Alarm Message");
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->text(), "Wake Up!!!");
-        EXPECT_EQ(text->selectedText(), "Wake Up!!!");
-        Person::Type(w, "Enter Alarm Message", "Dentist");
-        Person::Click(w, "OK");
-    }, "Enter Alarm Message");
+    person.Answers(
+        "Vokari",
+        [&asked](QWidget* box) {
+            asked = Person::TextOf(box);
+            Person::Answer(box, QMessageBox::Cancel);
+        },
+        "Alarm Time set for");
+    person.When(
+        "back in the time window", [] { return ModalCaptioned("Set Alarm") != nullptr; },
+        [this] {
+            EXPECT_FALSE(ctx().alarm.armed);
+            Person::Click(ModalCaptioned("Set Alarm"), "Set");
+        });
+    person.Answers(
+        "Vokari", [](QWidget* box) { Person::Answer(box, QMessageBox::Ok); }, "Alarm Time set for");
+    person.Answers(
+        "Vokari",
+        [](QWidget* w) {
+            auto* text = Person::Find<QLineEdit>(w, "Enter Alarm Message");
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(), "Wake Up!!!");
+            EXPECT_EQ(text->selectedText(), "Wake Up!!!");
+            Person::Type(w, "Enter Alarm Message", "Dentist");
+            Person::Click(w, "OK");
+        },
+        "Enter Alarm Message");
     QString shownTime;
-    person.When("the alarm is armed", [this] { return Idle() && ctx().alarm.armed; }, [&, this] {
-        shownTime = Label("Alarm time");
-        EXPECT_FALSE(Label("Alarm").isEmpty()) << "the alarm picture is hidden";
-        EXPECT_FALSE(Person::CloseBox(&main()));
-    });
-    person.Answers("Vokari", [](QWidget* box) { Person::Answer(box, QMessageBox::Ok); },
-                   "Alarm Clock active - Turn it off first");
-    person.When("Ctrl+C in the number box", [this] { return Idle() && ctx().alarm.armed; },
-                [this] {
-                    main().FocusNumber();
-                    QWidget* focus = QApplication::focusWidget();
-                    ASSERT_NE(focus, nullptr);
-                    EXPECT_EQ(focus->accessibleName(), "Number");
-                    Person::Key(&main(), Qt::Key_C, Qt::ControlModifier);
-                });
+    person.When(
+        "the alarm is armed", [this] { return Idle() && ctx().alarm.armed; },
+        [&, this] {
+            shownTime = Label("Alarm time");
+            EXPECT_FALSE(Label("Alarm").isEmpty()) << "the alarm picture is hidden";
+            EXPECT_FALSE(Person::CloseBox(&main()));
+        });
+    person.Answers(
+        "Vokari", [](QWidget* box) { Person::Answer(box, QMessageBox::Ok); },
+        "Alarm Clock active - Turn it off first");
+    person.When(
+        "Ctrl+C in the number box", [this] { return Idle() && ctx().alarm.armed; },
+        [this] {
+            auto* number = Person::Find<QLineEdit>(&main(), "Number");
+            ASSERT_NE(number, nullptr);
+            QTest::mouseClick(number, Qt::LeftButton);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus->accessibleName(), "Number");
+            Person::Key(&main(), Qt::Key_C, Qt::ControlModifier);
+        });
     CloseWhen("close once cleared", [this] { return Idle() && !ctx().alarm.armed; });
 
     ASSERT_EQ(Run(), StartResult::Running);

@@ -42,16 +42,20 @@ protected:
 TEST_F(CalendarJourney, ADayTypedThenTheCalendarClosedIsInTheAppointmentFile) {
     Choose("File > Calendar", MenuCommand::Calendar);
     QString caption;
-    person.When("the calendar is open", [] { return ShownCalendar() != nullptr; }, [&, this] {
-        CalendarWindow* calendar = ShownCalendar();
-        caption = calendar->windowTitle();
-        TypeDay(calendar, {"Dentist at 10"});
-        Person::Click(calendar, "Stat&us");
-    });
-    person.Answers("Vokari", [](QWidget* box) { Person::Answer(box, QMessageBox::Ok); },
-                   "1 day(s) in Book1 have entries");
-    person.When("E&xit", [] { return ShownCalendar() && !QApplication::activeModalWidget(); },
-                [] { Person::Click(ShownCalendar(), "E&xit"); });
+    person.When(
+        "the calendar is open", [] { return ShownCalendar() != nullptr; },
+        [&, this] {
+            CalendarWindow* calendar = ShownCalendar();
+            caption = calendar->windowTitle();
+            TypeDay(calendar, {"Dentist at 10"});
+            Person::Click(calendar, "Stat&us");
+        });
+    person.Answers(
+        "Vokari", [](QWidget* box) { Person::Answer(box, QMessageBox::Ok); },
+        "1 day(s) in Book1 have entries");
+    person.When(
+        "E&xit", [] { return ShownCalendar() && !QApplication::activeModalWidget(); },
+        [] { Person::Click(ShownCalendar(), "E&xit"); });
     CloseWhen("close", [this] { return Idle() && !ShownCalendar(); });
 
     ASSERT_EQ(Run(), StartResult::Running);
@@ -64,9 +68,11 @@ TEST_F(CalendarJourney, ADayTypedThenTheCalendarClosedIsInTheAppointmentFile) {
 // saves its day and closes with the program.
 TEST_F(CalendarJourney, ClosingTheProgramWithTheCalendarOpenKeepsTheTypedDay) {
     Choose("File > Calendar", MenuCommand::Calendar);
-    person.When("the calendar is open", [] { return ShownCalendar() != nullptr; }, [this] {
-        TypeDay(ShownCalendar(), {"Dentist at 10", "Bring the X-rays"});
-    });
+    person.When(
+        "the calendar is open", [] { return ShownCalendar() != nullptr; },
+        [this] {
+            TypeDay(ShownCalendar(), {"Dentist at 10", "Bring the X-rays"});
+        });
     CloseWhen("close with the calendar open", [this] { return Idle() && ShownCalendar(); });
 
     ASSERT_EQ(Run(), StartResult::Running);

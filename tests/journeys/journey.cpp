@@ -95,22 +95,25 @@ bool Journey::Idle() const {
 }
 
 void Journey::Press(const QString& what, const QString& caption) {
-    person.When(what, [this] { return Idle(); },
-                [this, caption] { Person::Click(main_.get(), caption); });
+    person.When(
+        what, [this] { return Idle(); }, [this, caption] { Person::Click(main_.get(), caption); });
 }
 
 void Journey::Choose(const QString& what, MenuCommand command, int book) {
-    person.When(what, [this] { return Idle(); }, [this, what, command, book] {
-        QAction* item = main_->menu().Action(command, book);
-        ASSERT_NE(item, nullptr) << what.toStdString();
-        ASSERT_TRUE(item->isEnabled()) << what.toStdString() << " is disabled";
-        item->trigger();
-    });
+    person.When(
+        what, [this] { return Idle(); },
+        [this, what, command, book] {
+            QAction* item = main_->menu().Action(command, book);
+            ASSERT_NE(item, nullptr) << what.toStdString();
+            ASSERT_TRUE(item->isEnabled()) << what.toStdString() << " is disabled";
+            item->trigger();
+        });
 }
 
 void Journey::ChooseModem(const QString& volumeHi) {
-    person.When("File > Com Port Setup", [this] { return Idle(); },
-                [this] { main_->menu().Action(MenuCommand::ComPortSetup)->trigger(); });
+    person.When(
+        "File > Com Port Setup", [this] { return Idle(); },
+        [this] { main_->menu().Action(MenuCommand::ComPortSetup)->trigger(); });
     person.Answers("Com Port Setup", [volumeHi](QWidget* w) {
         Person::Click(w, "COM1");
         Person::Click(w, "Tone");

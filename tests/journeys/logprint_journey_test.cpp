@@ -44,18 +44,23 @@ TEST_F(LogPrintJourney, ALoggedCallIsPrintedToThePdfFile) {
     });
     Press("Dial", "Dial");
     person.Answers("Dial Progress", [](QWidget* w) { Person::Click(w, "Connected"); });
-    person.When("the call is timed", [this] { return Idle() && ctx().call.TimerDisplay; },
-                [this] { static_cast<FakeClock&>(clock()).Advance(65000); });
-    person.When("00:01:05 on the clock", [this] { return Idle() && ElapsedShown() == "00:01:05"; },
-                [this] { Person::Click(&main(), "Start/Stop"); });
+    person.When(
+        "the call is timed", [this] { return Idle() && ctx().call.TimerDisplay; },
+        [this] { static_cast<FakeClock&>(clock()).Advance(65000); });
+    person.When(
+        "00:01:05 on the clock", [this] { return Idle() && ElapsedShown() == "00:01:05"; },
+        [this] { Person::Click(&main(), "Start/Stop"); });
     Choose("File > Phone Log Utils > Print Logs > Log2", MenuCommand::PrintLog, 2);
-    person.Answers("Vokari Message", [](QWidget* w) { Person::Click(w, "OK"); },
-                   "Ready Windows Printer");
+    person.Answers(
+        "Vokari Message", [](QWidget* w) { Person::Click(w, "OK"); }, "Ready Windows Printer");
     QString told;
-    person.Answers("Vokari", [&told](QWidget* box) {
-        told = Person::TextOf(box);
-        Person::Answer(box, QMessageBox::Ok);
-    }, "PDF file");
+    person.Answers(
+        "Vokari",
+        [&told](QWidget* box) {
+            told = Person::TextOf(box);
+            Person::Answer(box, QMessageBox::Ok);
+        },
+        "PDF file");
     CloseWhen("close", [this] { return Idle(); });
 
     ASSERT_EQ(Run(), StartResult::Running);

@@ -37,8 +37,9 @@ protected:
 
 TEST_F(PasswordJourney, SetTwiceThenTheWindowLocksUntilItIsGiven) {
     Choose("File > Password > Set", MenuCommand::PasswordSet);
-    person.Answers("Vokari Message", [](QWidget* w) { Person::Click(w, "OK"); },
-                   "Do not proceed unless you have read the Help info");
+    person.Answers(
+        "Vokari Message", [](QWidget* w) { Person::Click(w, "OK"); },
+        "Do not proceed unless you have read the Help info");
     QStringList prompts;
     auto answer = [&prompts](const QString& text) {
         return [&prompts, text](QWidget* w) {
@@ -51,12 +52,13 @@ TEST_F(PasswordJourney, SetTwiceThenTheWindowLocksUntilItIsGiven) {
     person.Answers("Password protected", answer(kPassword));
     person.Answers("Password protected", answer(kPassword));
     QString labelAfterSet;
-    person.When("minimized and restored", [this] { return Idle() && PasswordLabel() != ""; },
-                [&, this] {
-                    labelAfterSet = PasswordLabel();
-                    main().showMinimized();
-                    main().showNormal();
-                });
+    person.When(
+        "minimized and restored", [this] { return Idle() && PasswordLabel() != ""; },
+        [&, this] {
+            labelAfterSet = PasswordLabel();
+            main().showMinimized();
+            main().showNormal();
+        });
     bool cancelOffered = true;
     person.Answers("Password Protected", [&cancelOffered](QWidget* w) {
         cancelOffered = Person::Find<QPushButton>(w, "Cancel")->isEnabled();
@@ -65,8 +67,8 @@ TEST_F(PasswordJourney, SetTwiceThenTheWindowLocksUntilItIsGiven) {
         EXPECT_TRUE(w->isVisible());
         EnterPassword(w, "orchid7");
     });
-    person.Answers("Vokari", [](QWidget* box) { Person::Answer(box, QMessageBox::Ok); },
-                   "Invalid Password");
+    person.Answers(
+        "Vokari", [](QWidget* box) { Person::Answer(box, QMessageBox::Ok); }, "Invalid Password");
     person.Answers("Password Protected", [](QWidget* w) { EnterPassword(w, kPassword); });
     CloseWhen("close once unlocked", [this] { return Idle(); });
 
@@ -89,9 +91,9 @@ TEST_F(PasswordJourney, SetTwiceThenTheWindowLocksUntilItIsGiven) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
         const QByteArray bytes = f.readAll();
         ++files;
-        for (const QByteArray& form : {kPassword.toLatin1(), kPassword.toLower().toLatin1(),
-                                       QByteArray(reinterpret_cast<const char*>(kPassword.utf16()),
-                                                  kPassword.size() * 2)})
+        for (const QByteArray& form :
+             {kPassword.toLatin1(), kPassword.toLower().toLatin1(),
+              QByteArray(reinterpret_cast<const char*>(kPassword.utf16()), kPassword.size() * 2)})
             EXPECT_FALSE(bytes.contains(form)) << f.fileName().toStdString();
     }
     EXPECT_GT(files, 2);

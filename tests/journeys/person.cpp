@@ -1,5 +1,7 @@
 #include "person.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,9 +12,8 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QWindow>
-#include <cstdio>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
+#include <cstdio>
 
 namespace {
 
@@ -123,8 +124,9 @@ void Person::Poll() {
             // has closed itself meanwhile (a busy line) is answered as it was.
             if (target && target->isVisible()) {
                 target->activateWindow();
-                QTest::qWaitFor([&] { return !target || !target->isVisible() || target->isActiveWindow(); },
-                                1000);
+                QTest::qWaitFor(
+                    [&] { return !target || !target->isVisible() || target->isActiveWindow(); },
+                    1000);
             }
             if (target) step.actOnModal(target);
         });

@@ -4,6 +4,8 @@
 // acting as a person acts (a click, a key, text typed). Steps are taken in
 // order from the running event loop; an action that opens a modal window
 // blocks inside it while the following steps go on, as a person's would.
+// When the next step has not come for ten seconds the journey fails and every
+// event loop is ended, so the test program goes on with the next journey.
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
@@ -72,8 +74,8 @@ private:
     std::vector<int> levels_;  // the event-loop level each action under way began at
     QElapsedTimer clock_;
     qint64 lastProgressMs_ = 0;  // a step was taken or an action ended
-    int running_ = 0;
-    int showings_ = 0;  // every window shown gets the next number: a window shown again is new  // actions under way (some wait inside a modal window)
+    int running_ = 0;            // actions under way (some wait inside a modal window)
+    int showings_ = 0;  // every window shown gets the next number: a window shown again is new
     QPointer<QWidget> strange_;  // a modal window no step expected
     qint64 strangeSinceMs_ = 0;
 };

@@ -29,34 +29,40 @@ TEST_F(SpeedDialJourney, AnEntrySetUpInTheEditorDialsByHandAndIsLogged) {
         Person::Type(w, "Phone Number 1", "555-0123");
         Person::Type(w, "Log File 1", "7");  // refused: the field keeps a blank
     });
-    person.Answers("Vokari", [](QWidget* box) { Person::Answer(box, QMessageBox::Ok); },
-                   "Must be 1 to 4 or blank");
-    person.When("back in the editor",
-                [] {
-                    QWidget* w = QApplication::activeModalWidget();
-                    return w && w->windowTitle() == "Speed Dialer 1";
-                },
-                [] {
-                    QWidget* w = QApplication::activeModalWidget();
-                    auto* log = Person::Find<QLineEdit>(w, "Log File 1");
-                    ASSERT_NE(log, nullptr);
-                    EXPECT_EQ(log->text().trimmed(), "");
-                    log->selectAll();
-                    Person::Type(w, "Log File 1", "2");
-                    Person::Click(w, "OK");
-                });
+    person.Answers(
+        "Vokari", [](QWidget* box) { Person::Answer(box, QMessageBox::Ok); },
+        "Must be 1 to 4 or blank");
+    person.When(
+        "back in the editor",
+        [] {
+            QWidget* w = QApplication::activeModalWidget();
+            return w && w->windowTitle() == "Speed Dialer 1";
+        },
+        [] {
+            QWidget* w = QApplication::activeModalWidget();
+            auto* log = Person::Find<QLineEdit>(w, "Log File 1");
+            ASSERT_NE(log, nullptr);
+            EXPECT_EQ(log->text().trimmed(), "");
+            log->selectAll();
+            Person::Type(w, "Log File 1", "2");
+            Person::Click(w, "OK");
+        });
     QString caption;
-    person.When("the button carries the name", [this] { return Idle(); }, [&, this] {
-        auto* button = Person::Find<QPushButton>(&main(), "Speed dial 1");
-        ASSERT_NE(button, nullptr);
-        caption = button->text();
-        Person::Click(&main(), "Speed dial 1");
-    });
+    person.When(
+        "the button carries the name", [this] { return Idle(); },
+        [&, this] {
+            auto* button = Person::Find<QPushButton>(&main(), "Speed dial 1");
+            ASSERT_NE(button, nullptr);
+            caption = button->text();
+            Person::Click(&main(), "Speed dial 1");
+        });
     person.Answers("Dial Progress", [](QWidget* w) { Person::Click(w, "Connected"); });
-    person.When("the call is timed", [this] { return Idle() && ctx().call.TimerDisplay; },
-                [this] { static_cast<FakeClock&>(clock()).Advance(125000); });
-    person.When("00:02:05 on the clock", [this] { return Idle() && ElapsedShown() == "00:02:05"; },
-                [this] { Person::Click(&main(), "Start/Stop"); });
+    person.When(
+        "the call is timed", [this] { return Idle() && ctx().call.TimerDisplay; },
+        [this] { static_cast<FakeClock&>(clock()).Advance(125000); });
+    person.When(
+        "00:02:05 on the clock", [this] { return Idle() && ElapsedShown() == "00:02:05"; },
+        [this] { Person::Click(&main(), "Start/Stop"); });
     CloseWhen("close after the call", [this] { return Idle() && !ctx().call.Dialing; });
 
     ASSERT_EQ(Run(), StartResult::Running);

@@ -124,12 +124,15 @@ TEST_F(StartupJourney, ClosedWhileAQuestionIsOpenItClosesOnceItIsAnswered) {
     TempDataDir::Write("Vokatel2.txt", log);
     std::map<QString, QByteArray> before;
     Choose("File > Phone Log Utils > Delete Logs > Log2", MenuCommand::DeleteLog, 2);
-    person.Answers("Vokari", [&, this](QWidget* box) {
-        before = Snapshot(dir.Path());
-        EXPECT_FALSE(Person::CloseBox(&main()));
-        EXPECT_TRUE(main().isVisible());
-        Person::Answer(box, QMessageBox::No);
-    }, "Delete Log 2");
+    person.Answers(
+        "Vokari",
+        [&, this](QWidget* box) {
+            before = Snapshot(dir.Path());
+            EXPECT_FALSE(Person::CloseBox(&main()));
+            EXPECT_TRUE(main().isVisible());
+            Person::Answer(box, QMessageBox::No);
+        },
+        "Delete Log 2");
     CloseWhen("close", [this] { return Idle(); });
 
     ASSERT_EQ(Run(), StartResult::Running);
