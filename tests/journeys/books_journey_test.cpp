@@ -14,24 +14,7 @@
 
 namespace {
 
-BookRecord Entry(const QString& name, const QString& number, const QString& city, qint16 recNo) {
-    BookRecord r;
-    r.Name = name;
-    r.PhoneNumber[0] = number;
-    r.City = city;
-    r.LogCalls = 1;
-    r.RecNo = recNo;
-    return r;
-}
-
-class BooksJourney : public Journey {
-protected:
-    // What the main window's boxes show.
-    QString Shown(const QString& box) {
-        auto* edit = Person::Find<QLineEdit>(&main(), box);
-        return edit ? edit->text() : QStringLiteral("(no %1 box)").arg(box);
-    }
-};
+using BooksJourney = Journey;
 
 // Two names typed into book 2's Add Names window, the first stored with
 // "&More", the second with "&Done": both are in VokaLst2.dat as whole records,
@@ -80,8 +63,8 @@ TEST_F(BooksJourney, NamesAddedThroughTheInputWindowAreInTheBookAndCanBeChosen) 
     EXPECT_EQ(name, "Smith, Al");
     EXPECT_EQ(number, "555-0123");
     EXPECT_EQ(OpenWindows().join(", "), "");
-    BookRecord jones = Entry("Jones, Bo", "555-0101", "Boston", 1);
-    BookRecord smith = Entry("Smith, Al", "555-0123", QString(), 2);
+    BookRecord jones = Entry("Jones, Bo", "555-0101", 1, "Boston");
+    BookRecord smith = Entry("Smith, Al", "555-0123", 2);
     smith.Company = "Acme";
     smith.PhoneLabel[0] = "office";
     const QByteArray book = TempDataDir::Read("VokaLst2.dat");
@@ -97,8 +80,8 @@ TEST_F(BooksJourney, NamesAddedThroughTheInputWindowAreInTheBookAndCanBeChosen) 
 // "sm", two Backspaces, "jo", Enter: the name handed over is the one the
 // letters left in the box name, Jones.
 TEST_F(BooksJourney, TypeAheadAfterBackspacesChoosesTheNameTypedLast) {
-    const QByteArray book = Entry("Jones, Bo", "555-0101", "Boston", 1).ToBytes() +
-                            Entry("Smith, Al", "555-0123", "Bozeman", 2).ToBytes();
+    const QByteArray book = Entry("Jones, Bo", "555-0101", 1, "Boston").ToBytes() +
+                            Entry("Smith, Al", "555-0123", 2, "Bozeman").ToBytes();
     TempDataDir::Write("VokaLst2.dat", book);
     Press("B&2", "B&2");
     QStringList boxAfter;

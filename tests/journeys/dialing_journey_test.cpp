@@ -22,27 +22,13 @@ class DialingJourney : public Journey {
 protected:
     // Book 2 as the user has it: two entries, Smith with a follow-on sequence.
     void WriteBookTwo(const QString& smithSpecial = QString()) {
-        BookRecord jones, smith;
-        jones.Name = "Jones, Bo";
-        jones.PhoneNumber[0] = "555-0101";
-        jones.LogCalls = 1;
-        jones.RecNo = 1;
-        smith.Name = "Smith, Al";
-        smith.PhoneNumber[0] = "555-0123";
+        BookRecord smith = Entry("Smith, Al", "555-0123", 2);
         smith.Special = smithSpecial;
-        smith.LogCalls = 1;
-        smith.RecNo = 2;
-        bookTwo = jones.ToBytes() + smith.ToBytes();
+        bookTwo = Entry("Jones, Bo", "555-0101", 1).ToBytes() + smith.ToBytes();
         TempDataDir::Write("VokaLst2.dat", bookTwo);
     }
-    // B&2, "sm" typed, Enter: Smith's number is in the number box.
-    void ChooseSmith() {
-        Press("B&2", "B&2");
-        person.Answers("Book 2", [](QWidget* w) {
-            Person::Type(w, "Name", "sm");
-            Person::Key(w, Qt::Key_Return);
-        });
-    }
+    // Smith's number into the number box.
+    void ChooseSmith() { ChooseFromBook(2, "sm"); }
     // On real time: Smith, whose entry sends "12" once connected, dialled and
     // reported connected; the tone keypad comes next.
     void ConnectToSmithWithFollowOn() {

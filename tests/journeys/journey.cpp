@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QTest>
 #include <atomic>
@@ -145,4 +146,34 @@ QStringList Journey::OpenWindows() {
 QList<QByteArray> Journey::CommandsAfterClose() const {
     if (closedAtMs < 0) return {};
     return modem->CommandsSince(closedAtMs);
+}
+
+BookRecord Journey::Entry(const QString& name, const QString& number, qint16 recNo,
+                          const QString& city) {
+    BookRecord r;
+    r.Name = name;
+    r.PhoneNumber[0] = number;
+    r.City = city;
+    r.LogCalls = 1;
+    r.RecNo = recNo;
+    return r;
+}
+
+void Journey::ChooseFromBook(int book, const QString& typed) {
+    const QString button = QStringLiteral("B&%1").arg(book);
+    Press(button, button);
+    person.Answers(QStringLiteral("Book %1").arg(book), [typed](QWidget* w) {
+        Person::Type(w, "Name", typed);
+        Person::Key(w, Qt::Key_Return);
+    });
+}
+
+QString Journey::Shown(const QString& box) {
+    auto* edit = Person::Find<QLineEdit>(main_.get(), box);
+    return edit ? edit->text() : QStringLiteral("(no %1 box)").arg(box);
+}
+
+QString Journey::ElapsedShown() {
+    auto* elapsed = Person::Find<QLabel>(main_.get(), "Elapsed Time");
+    return elapsed ? elapsed->text().trimmed() : QString();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/startup.h"
+#include "books/bookrecord.h"
 #include "fakeclock.h"
 #include "modempeer.h"
 #include "person.h"
@@ -54,6 +55,14 @@ protected:
     QList<QByteArray> CommandsAfterClose() const;
     // The captions of the program's windows still shown.
     static QStringList OpenWindows();
+    // An entry as the user's books hold one: a name, its first number, logged.
+    static BookRecord Entry(const QString& name, const QString& number, qint16 recNo,
+                            const QString& city = QString());
+    // B&n, `typed` into the Select Name box, Enter.
+    void ChooseFromBook(int book, const QString& typed);
+    // What a text box of the main window shows, and the elapsed-time panel.
+    QString Shown(const QString& box);
+    QString ElapsedShown();
 
     TempDataDir dir;
     // Where the program keeps its data: the test's directory unless set

@@ -17,31 +17,16 @@
 
 namespace {
 
-class LogPrintJourney : public Journey {
-protected:
-    QString ElapsedShown() {
-        auto* elapsed = Person::Find<QLabel>(&main(), "Elapsed Time");
-        return elapsed ? elapsed->text().trimmed() : QString();
-    }
-};
+using LogPrintJourney = Journey;
 
 TEST_F(LogPrintJourney, ALoggedCallIsPrintedToThePdfFile) {
-    BookRecord jones;
-    jones.Name = "Jones, Bo";
-    jones.PhoneNumber[0] = "555-0101";
-    jones.LogCalls = 1;
-    jones.RecNo = 1;
-    TempDataDir::Write("VokaLst2.dat", jones.ToBytes());
+    TempDataDir::Write("VokaLst2.dat", Entry("Jones, Bo", "555-0101", 1).ToBytes());
     // Printers set up on this machine are not the test's: the pages go to the
     // same file as with none.
     if (!QPrinterInfo::availablePrinters().isEmpty())
         TempDataDir::Write("Vokari.ini", "[Printer]\r\nPdfFile=Vokaprnt.pdf\r\n");
 
-    Press("B&2", "B&2");
-    person.Answers("Book 2", [](QWidget* w) {
-        Person::Type(w, "Name", "jo");
-        Person::Key(w, Qt::Key_Return);
-    });
+    ChooseFromBook(2, "jo");
     Press("Dial", "Dial");
     person.Answers("Dial Progress", [](QWidget* w) { Person::Click(w, "Connected"); });
     person.When(

@@ -14,13 +14,7 @@
 
 namespace {
 
-class SpeedDialJourney : public Journey {
-protected:
-    QString ElapsedShown() {
-        auto* elapsed = Person::Find<QLabel>(&main(), "Elapsed Time");
-        return elapsed ? elapsed->text().trimmed() : QString();
-    }
-};
+using SpeedDialJourney = Journey;
 
 TEST_F(SpeedDialJourney, AnEntrySetUpInTheEditorDialsByHandAndIsLogged) {
     Press("Edit 1", "Edit 1");
