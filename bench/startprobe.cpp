@@ -1,9 +1,9 @@
 // A program that starts and ends: the start-up of Vokari in the current
 // directory (see StartOnce), or with "--empty" an empty Qt window shown the
 // same way, or with "--text" a window showing one line of text (its first
-// text makes Qt set up its fonts, which any window with text pays for). Timed as whole processes, so that loading Qt and the libraries
-// counts for both. Both end the moment their window is shown: tearing the
-// windows down is not part of starting.
+// text makes Qt set up its fonts, which any window with text pays for). Timed as whole processes,
+// so that loading Qt and the libraries counts for both. Both end the moment their window is shown:
+// tearing the windows down is not part of starting.
 #include <QApplication>
 #include <QDir>
 #include <QFile>

@@ -50,8 +50,12 @@ void StartUpProcess(benchmark::State& state) {
     RunProbe(state, "");
 }
 
-void EmptyWindowProcess(benchmark::State& state) { RunProbe(state, "--empty"); }
-void TextWindowProcess(benchmark::State& state) { RunProbe(state, "--text"); }
+void EmptyWindowProcess(benchmark::State& state) {
+    RunProbe(state, "--empty");
+}
+void TextWindowProcess(benchmark::State& state) {
+    RunProbe(state, "--text");
+}
 
 void StartUpInProcess(benchmark::State& state) {
     WorkDir work;

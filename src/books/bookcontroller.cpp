@@ -21,10 +21,18 @@ BookController::BookController(AppContext& ctx, MainWindow& main, MessageControl
     Wire();
 }
 
-SelectNameWindow& BookController::selectNameWindow() { return selectName_->window.get(); }
-SelectNamesWindow& BookController::selectNamesWindow() { return selectNames_->window.get(); }
-AddressBookWindow& BookController::addressBookWindow() { return addressBook_->window.get(); }
-InputDataWindow& BookController::inputDataWindow() { return inputData_->window.get(); }
+SelectNameWindow& BookController::selectNameWindow() {
+    return selectName_->window.get();
+}
+SelectNamesWindow& BookController::selectNamesWindow() {
+    return selectNames_->window.get();
+}
+AddressBookWindow& BookController::addressBookWindow() {
+    return addressBook_->window.get();
+}
+InputDataWindow& BookController::inputDataWindow() {
+    return inputData_->window.get();
+}
 
 BookController::~BookController() {
     // The menu keeps its handlers; past this point they must not reach us.

@@ -49,7 +49,8 @@ public:
     using LazyEntryView::LazyEntryView;
 };
 
-class LazyInputDataView final : public LazyEntryView<InputDataView, InputDataWindow, InputDataEditor> {
+class LazyInputDataView final
+    : public LazyEntryView<InputDataView, InputDataWindow, InputDataEditor> {
 public:
     using LazyEntryView::LazyEntryView;
 };

@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-
 #include "books/importfile.h"
 #include "booksfixture.h"
 #include "platform/files.h"

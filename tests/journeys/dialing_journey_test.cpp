@@ -40,8 +40,9 @@ protected:
         person.Answers("Dial Progress", [](QWidget* w) { Person::Click(w, "Connected"); });
     }
     void SetRedialDelay(const QString& seconds) {
-        person.When("File > Options", [this] { return Idle(); },
-                    [this] { main().menu().Action(MenuCommand::Options)->trigger(); });
+        person.When(
+            "File > Options", [this] { return Idle(); },
+            [this] { main().menu().Action(MenuCommand::Options)->trigger(); });
         person.Answers("Vokari Options", [seconds](QWidget* w) {
             auto* delay = Person::Find<QLineEdit>(w, "Redial delay (seconds)");
             ASSERT_NE(delay, nullptr);
@@ -79,15 +80,17 @@ TEST_F(DialingJourney, ABusyLineIsRedialledThenTheCallIsTimedAndLogged) {
     Press("Dial", "Dial");
     person.Answers("Dial Progress", [](QWidget*) {});  // the modem says busy; it closes itself
     person.Answers("Dial Progress", [](QWidget* w) { Person::Click(w, "Connected"); });
-    person.When("the call is timed", [this] { return Idle() && ctx().call.TimerDisplay; },
-                [this] {
-                    EXPECT_EQ(modem->DialCount(), 2);
-                    EXPECT_FALSE(ctx().call.RedialPending);
-                    static_cast<FakeClock&>(clock()).Advance(65000);
-                });
+    person.When(
+        "the call is timed", [this] { return Idle() && ctx().call.TimerDisplay; },
+        [this] {
+            EXPECT_EQ(modem->DialCount(), 2);
+            EXPECT_FALSE(ctx().call.RedialPending);
+            static_cast<FakeClock&>(clock()).Advance(65000);
+        });
     // The clock of the main window has shown the time that passed.
-    person.When("65 seconds later", [this] { return Idle() && ctx().main.elapsedText.startsWith("00:01"); },
-                [this] { Person::Click(&main(), "Start/Stop"); });
+    person.When(
+        "65 seconds later", [this] { return Idle() && ctx().main.elapsedText.startsWith("00:01"); },
+        [this] { Person::Click(&main(), "Start/Stop"); });
     // The books work again after the redial: the chooser opens, not a refusal.
     Press("B&2 again", "B&2");
     person.Answers("Book 2", [](QWidget* w) { Person::Click(w, "Cancel"); });
@@ -128,12 +131,13 @@ TEST_F(DialingJourney, ClosedInTheRedialDelayItDialsNoMore) {
 // leaves nothing waiting.
 TEST_F(DialingJourney, StopInTheToneKeypadThenCloseEndsEverything) {
     ConnectToSmithWithFollowOn();
-    person.When("the tone keypad is up", [this] { return Idle() && ctx().call.ToneKeypadMode; },
-                [this] {
-                    EXPECT_TRUE(modem->Texts().contains("ATDT12;"));
-                    Person::Click(&main(), "1");
-                    Person::Click(&main(), "Start/Stop");
-                });
+    person.When(
+        "the tone keypad is up", [this] { return Idle() && ctx().call.ToneKeypadMode; },
+        [this] {
+            EXPECT_TRUE(modem->Texts().contains("ATDT12;"));
+            Person::Click(&main(), "1");
+            Person::Click(&main(), "Start/Stop");
+        });
     CloseWhen("close after the call", [this] { return Idle() && !ctx().call.Dialing; });
 
     ASSERT_EQ(Run(), StartResult::Running);
@@ -147,14 +151,18 @@ TEST_F(DialingJourney, StopInTheToneKeypadThenCloseEndsEverything) {
 // hangs up, and the close goes through.
 TEST_F(DialingJourney, CloseDuringTheTimedCallIsRefusedAndDoneHangsUp) {
     ConnectToSmithWithFollowOn();
-    person.When("close in the tone keypad", [this] { return Idle() && ctx().call.ToneKeypadMode; },
-                [this] { EXPECT_FALSE(Person::CloseBox(&main())); });
-    person.Answers("Error", [](QWidget* w) { Person::Key(w, Qt::Key_Return); },
-                   "Timer running or Redial in progress - Stop it first");
-    person.When("Done", [this] { return Idle() && ctx().call.ToneKeypadMode; },
-                [this] { Person::Click(&main(), "Done"); });
-    person.When("Stop", [this] { return Idle() && !ctx().call.ToneKeypadMode; },
-                [this] { Person::Click(&main(), "Start/Stop"); });
+    person.When(
+        "close in the tone keypad", [this] { return Idle() && ctx().call.ToneKeypadMode; },
+        [this] { EXPECT_FALSE(Person::CloseBox(&main())); });
+    person.Answers(
+        "Error", [](QWidget* w) { Person::Key(w, Qt::Key_Return); },
+        "Timer running or Redial in progress - Stop it first");
+    person.When(
+        "Done", [this] { return Idle() && ctx().call.ToneKeypadMode; },
+        [this] { Person::Click(&main(), "Done"); });
+    person.When(
+        "Stop", [this] { return Idle() && !ctx().call.ToneKeypadMode; },
+        [this] { Person::Click(&main(), "Start/Stop"); });
     CloseWhen("close", [this] { return Idle() && !ctx().call.Dialing; });
 
     ASSERT_EQ(Run(), StartResult::Running);

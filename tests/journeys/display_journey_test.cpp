@@ -52,12 +52,13 @@ TEST_F(DisplayJourney, CaptionsAreExactlyTheProgramsOwn) {
     const Case cases[] = {{MenuCommand::ComPortSetup, "Com Port Setup"},
                           {MenuCommand::Options, "Vokari Options"},
                           {MenuCommand::About, "About Vokari"}};
-    person.When("the main window", [this] { return Idle() && main().isActiveWindow(); }, [this] {
-        EXPECT_EQ(CaptionOnScreen(&main()), "Vokari");
-    });
+    person.When(
+        "the main window", [this] { return Idle() && main().isActiveWindow(); },
+        [this] { EXPECT_EQ(CaptionOnScreen(&main()), "Vokari"); });
     for (const Case& c : cases) {
-        person.When(c.caption, [this] { return Idle(); },
-                    [this, c] { main().menu().Action(c.command)->trigger(); });
+        person.When(
+            c.caption, [this] { return Idle(); },
+            [this, c] { main().menu().Action(c.command)->trigger(); });
         person.Answers(c.caption, [c](QWidget* w) {
             EXPECT_EQ(CaptionOnScreen(w), c.caption);
             Person::Key(w, Qt::Key_Escape);
@@ -71,48 +72,52 @@ TEST_F(DisplayJourney, CaptionsAreExactlyTheProgramsOwn) {
 // calendar is active again and what the person types goes into the day's text.
 TEST_F(DisplayJourney, AQuestionFromTheCalendarGivesTheKeyboardBackToIt) {
     QString numberBefore;
-    person.When("File > Calendar", [this] { return Idle() && main().isActiveWindow(); }, [&, this] {
-        numberBefore = ctx().main.numberText;
-        main().menu().Action(MenuCommand::Calendar)->trigger();
-    });
+    person.When(
+        "File > Calendar", [this] { return Idle() && main().isActiveWindow(); },
+        [&, this] {
+            numberBefore = ctx().main.numberText;
+            main().menu().Action(MenuCommand::Calendar)->trigger();
+        });
     QWidget* calendar = nullptr;
     // The calendar is a window of its own beside the main window, not a modal one.
-    person.When("the calendar is up",
-                [&calendar] {
-                    for (QWidget* w : QApplication::topLevelWidgets())
-                        if (qobject_cast<CalendarWindow*>(w) && w->isVisible() && w->isActiveWindow())
-                            calendar = w;
-                    return calendar != nullptr;
-                },
-                [&calendar] {
-                    auto* day = Person::Find<QWidget>(calendar, "Day text");
-                    ASSERT_NE(day, nullptr);
-                    day->setFocus();
-                    TypeOnKeyboard("Dentist");
-                    Person::Click(calendar, "Stat&us");
-                });
+    person.When(
+        "the calendar is up",
+        [&calendar] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<CalendarWindow*>(w) && w->isVisible() && w->isActiveWindow())
+                    calendar = w;
+            return calendar != nullptr;
+        },
+        [&calendar] {
+            auto* day = Person::Find<QWidget>(calendar, "Day text");
+            ASSERT_NE(day, nullptr);
+            day->setFocus();
+            TypeOnKeyboard("Dentist");
+            Person::Click(calendar, "Stat&us");
+        });
     person.Answers("Vokari", [&calendar](QWidget* box) {
         EXPECT_EQ(box->parentWidget(), calendar) << "the box belongs to another window";
         Person::Key(box, Qt::Key_Return);
     });
-    person.When("back in the calendar",
-                [&calendar] { return calendar && !QApplication::activeModalWidget(); },
-                [&, this] {
-                    QTest::qWaitFor([&] { return calendar->isActiveWindow(); }, 3000);
-                    EXPECT_TRUE(calendar->isActiveWindow());
-                    TypeOnKeyboard(" at 10");
-                    QString dayText;
-                    if (auto* t = Person::Find<QTextEdit>(calendar, "Day text"))
-                        dayText = t->toPlainText();
-                    else if (auto* p = Person::Find<QPlainTextEdit>(calendar, "Day text"))
-                        dayText = p->toPlainText();
-                    else if (auto* l = Person::Find<QLineEdit>(calendar, "Day text"))
-                        dayText = l->text();
-                    EXPECT_TRUE(dayText.contains("Dentist") && dayText.contains("at 10"))
-                        << dayText.toStdString();
-                    EXPECT_EQ(ctx().main.numberText, numberBefore);
-                    Person::CloseBox(calendar);
-                });
+    person.When(
+        "back in the calendar",
+        [&calendar] { return calendar && !QApplication::activeModalWidget(); },
+        [&, this] {
+            QTest::qWaitFor([&] { return calendar->isActiveWindow(); }, 3000);
+            EXPECT_TRUE(calendar->isActiveWindow());
+            TypeOnKeyboard(" at 10");
+            QString dayText;
+            if (auto* t = Person::Find<QTextEdit>(calendar, "Day text"))
+                dayText = t->toPlainText();
+            else if (auto* p = Person::Find<QPlainTextEdit>(calendar, "Day text"))
+                dayText = p->toPlainText();
+            else if (auto* l = Person::Find<QLineEdit>(calendar, "Day text"))
+                dayText = l->text();
+            EXPECT_TRUE(dayText.contains("Dentist") && dayText.contains("at 10"))
+                << dayText.toStdString();
+            EXPECT_EQ(ctx().main.numberText, numberBefore);
+            Person::CloseBox(calendar);
+        });
     CloseWhen("close", [this] { return Idle(); });
     ASSERT_EQ(Run(), StartResult::Running);
 }

@@ -1,8 +1,9 @@
 #include "modempeer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 ModemPeer::ModemPeer(int masterFd) : fd_(masterFd), notifier_(masterFd, QSocketNotifier::Read) {
     since_.start();

@@ -14,7 +14,7 @@
 class ModemPeer : public QObject {
 public:
     struct Command {
-        qint64 atMs;  // since the peer was made
+        qint64 atMs;      // since the peer was made
         QByteArray text;  // without its CR
     };
 

@@ -1,7 +1,5 @@
 #include "mainwin/mainwindow.h"
 
-#include <map>
-
 #include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -10,11 +8,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <map>
 
 #include "app/appcontext.h"
-#include "mainwin/controls/monthcalendar.h"
 #include "books/bookfiles.h"
 #include "fakeclock.h"
+#include "mainwin/controls/monthcalendar.h"
 #include "qtapp.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
@@ -346,13 +345,11 @@ TEST_F(MainWindowTest, MenuShortcutsReachTheirHandlersFromTheNumberBox) {
         Qt::Key key;
         MenuCommand command;
     };
-    const Case cases[] = {{Qt::Key_P, MenuCommand::ComPortSetup},
-                          {Qt::Key_T, MenuCommand::ChangeSysTime},
-                          {Qt::Key_F, MenuCommand::AlarmSetFile},
-                          {Qt::Key_S, MenuCommand::AlarmSetMessage},
-                          {Qt::Key_C, MenuCommand::AlarmClear},
-                          {Qt::Key_D, MenuCommand::Calendar},
-                          {Qt::Key_W, MenuCommand::WorldClock}};
+    const Case cases[] = {
+        {Qt::Key_P, MenuCommand::ComPortSetup}, {Qt::Key_T, MenuCommand::ChangeSysTime},
+        {Qt::Key_F, MenuCommand::AlarmSetFile}, {Qt::Key_S, MenuCommand::AlarmSetMessage},
+        {Qt::Key_C, MenuCommand::AlarmClear},   {Qt::Key_D, MenuCommand::Calendar},
+        {Qt::Key_W, MenuCommand::WorldClock}};
     std::map<MenuCommand, int> reached;
     for (const Case& c : cases)
         w.menu().SetHandler(c.command, [&reached, c](int) { ++reached[c.command]; });
