@@ -13,4 +13,12 @@ if(VOKATEL_SANITIZE)
   # debug information. Comes after the build type's flags, so it wins.
   add_compile_options(${VOKATEL_SANITIZE_FLAGS} -O0 -g1)
   add_link_options(${VOKATEL_SANITIZE_FLAGS})
+  # The run-time options of scripts/test as ENVIRONMENT_MODIFICATION entries,
+  # which vokatel_test() and each add_test() put on their tests: a plain ctest
+  # run then checks the same (the leaks of libraries we do not build are
+  # suppressed; a stack use after return is found).
+  set(VOKATEL_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=set:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+    "UBSAN_OPTIONS=set:halt_on_error=1:print_stacktrace=1"
+    "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
 endif()

@@ -35,4 +35,16 @@ function(vokatel_test name)
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${labels}"
     DISCOVERY_TIMEOUT 60)
+  # gtest_discover_tests() cuts a list value of PROPERTIES apart, so the
+  # sanitizers' environment goes on the discovered tests by a file that CTest
+  # reads after the one that adds them.
+  if(VOKATEL_TEST_ENVIRONMENT)
+    set(hook "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+    file(WRITE "${hook}"
+      "if(${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+      "    ENVIRONMENT_MODIFICATION [==[${VOKATEL_TEST_ENVIRONMENT}]==])\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${hook}")
+  endif()
 endfunction()

@@ -67,13 +67,15 @@ QString UsableName(QString name) {
 }
 
 // The value as a read gives it back: line ends become blanks, then the
-// blanks around it and one pair of enclosing quotes go.
+// blanks around it go.
 QString AsRead(QString value) {
     value.replace(u'\r', u' ').replace(u'\n', u' ');
-    QString v = Trim(value);
-    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
-    return v;
+    const QString v = Trim(value);
+    // A value in a pair of quotes is written inside a pair of its own, and
+    // comes back whole, quotes and blanks and all.
+    const bool quoted =
+        v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front();
+    return quoted ? value : v;
 }
 
 // Letter case changed where Windows-1252 has both cases of the letter.

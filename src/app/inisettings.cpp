@@ -41,12 +41,8 @@ void LoadIniSettings(AppContext& ctx) {
 }
 
 bool SaveIniSettings(AppContext& ctx) {
-    if (!ctx.ini.Write(kSpeed, u"Name1", ctx.speed[0].name)) {
-        ctx.prompter.Inform(QStringLiteral("Unable to write Speed Data to file"));
-        return false;
-    }
-    // The first key tells whether the file can be written at all; the rest
-    // goes out in one rewrite, so a full disk leaves the old file whole.
+    // Speed data and the alarm go out in one rewrite: a crash or a full disk
+    // leaves the old file whole, never a name beside another entry's number.
     QList<std::pair<QString, QString>> keys;
     for (int k = 1; k <= 24; ++k) {
         const SpeedEntry& e = ctx.speed[static_cast<size_t>(k - 1)];
@@ -55,13 +51,10 @@ bool SaveIniSettings(AppContext& ctx) {
         keys.append({Key("Log", k), e.logBook});
         keys.append({Key("Job", k), e.askJobCode ? QStringLiteral("1") : QStringLiteral("0")});
     }
-    const bool ok = ctx.ini.WriteKeys(kSpeed, keys) &&
-                    ctx.ini.WriteKeys(kClock, {{QStringLiteral("PlayPath"), ctx.alarm.PlayPath},
-                                               {QStringLiteral("AlarmMsg"), ctx.alarm.AlarmMsg}});
-    if (!ok) {
-        // The first write went through but a later one did not (the disk
-        // filled up): that must not pass for saved.
-        ctx.prompter.Inform(QStringLiteral("Unable to write Speed Data to file"));
-    }
+    const bool ok = ctx.ini.WriteSections({{kSpeed, keys},
+                                           {kClock,
+                                            {{QStringLiteral("PlayPath"), ctx.alarm.PlayPath},
+                                             {QStringLiteral("AlarmMsg"), ctx.alarm.AlarmMsg}}}});
+    if (!ok) ctx.prompter.Inform(QStringLiteral("Unable to write Speed Data to file"));
     return ok;
 }

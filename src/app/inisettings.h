@@ -12,5 +12,7 @@ void LoadIniSettings(AppContext& ctx);
 bool SaveIniSettings(AppContext& ctx);
 
 inline constexpr int kSpeedBufferSize = 64;
+// The longest [SpeedData] or [wClock] value that reads back whole.
+inline constexpr int kSpeedValueLength = kSpeedBufferSize - 1;
 inline constexpr char kDefaultPlayPath[] = "c:\\tpod\\tpod.exe /play shuffle";
 inline constexpr char kDefaultAlarmMsg[] = "Wake Up!!!";

@@ -1,11 +1,13 @@
 #include "app/startup.h"
 
+#include <QDir>
 #include <QLocale>
 
 #include "app/appcontext.h"
 #include "app/constants.h"
 #include "app/inisettings.h"
 #include "app/migration.h"
+#include "app/programfiles.h"
 #include "app/settingsrecords.h"
 #include "books/bookfiles.h"
 #include "platform/files.h"
@@ -41,9 +43,7 @@ void CleanUpWorkFiles(AppContext& ctx) {
                 QStringLiteral("You should restore it using the 'Restore Book' feature."));
         }
     }
-    // Vokatemp.tmp (appointments handed to the editor) is a work file too.
-    for (const char* name : {"Voka.Tmp", "Voka1.Tmp", "temp.txt", "Vokatemp.tmp"}) {
-        const QString file = QString::fromLatin1(name);
+    for (const QString& file : kWorkFiles) {
         // Names ignore case, so "Temp.txt" is the same work file.
         while (FileExists(file)) {
             if (!RemoveFile(file)) {
@@ -61,10 +61,29 @@ Startup::~Startup() = default;
 
 StartResult Startup::StartProgram(const QString& dataDir) {
     lock_ = std::make_unique<InstanceLock>(dataDir);
-    if (!lock_->TryLock()) {
-        ctx_.prompter.Ask(QStringLiteral("A copy of this program is already running!"),
-                          Buttons::Ok, Icon::Exclamation);
-        return StartResult::SecondCopy;
+    switch (lock_->TryLock()) {
+        case InstanceLock::Outcome::Locked:
+            break;
+        case InstanceLock::Outcome::HeldByOther:
+            ctx_.prompter.Ask(QStringLiteral("A copy of this program is already running!"),
+                              Buttons::Ok, Icon::Exclamation);
+            return StartResult::SecondCopy;
+        case InstanceLock::Outcome::CannotWrite:
+            // Without its lock a second copy could start on the same files.
+            ctx_.prompter.Refuse(
+                QStringLiteral("The lock file %1 cannot be written: %2")
+                    .arg(QDir::toNativeSeparators(lock_->FileName()), lock_->Reason()));
+            return StartResult::Failed;
+    }
+    // A settings file that cannot be read would be run on defaults and then
+    // refused at every save: say so once, and do not start.
+    QString why;
+    if (!ctx_.ini.Readable(&why)) {
+        ctx_.prompter.Refuse(QStringLiteral("Unable to read %1: %2.\r"
+                                            "Move it out of the data directory to start with "
+                                            "new settings.")
+                                 .arg(ResolveFile(ctx_.ini.FileName()), why));
+        return StartResult::Failed;
     }
     ctx_.book.RecordCount[1] = ctx_.book.RecordCount[2] = 0;
     ctx_.Clock24h = Is24HourFormat(QLocale::system().timeFormat(QLocale::LongFormat));

@@ -60,7 +60,7 @@ bool CheckAlarm(AppContext& ctx, Launcher& launcher) {
         bool started = false;
         if (!command) {
             why = missing.isEmpty() ? QStringLiteral("The play command has no arguments.")
-                                    : missing + QStringLiteral(" does not exist.");
+                                    : Excerpt(missing) + QStringLiteral(" does not exist.");
         } else {
             started = launcher.StartProgram(command->program, command->arguments, &why);
         }
@@ -68,7 +68,7 @@ bool CheckAlarm(AppContext& ctx, Launcher& launcher) {
         // would look like one that never came.
         if (!started) {
             ctx.prompter.Inform(
-                QStringLiteral("The alarm could not start ") + alarm.PlayPath + CR + why,
+                QStringLiteral("The alarm could not start ") + Excerpt(alarm.PlayPath) + CR + why,
                 QStringLiteral("Alarm"));
         }
     } else {

@@ -118,11 +118,12 @@ bool AppointmentBook::LoadApptBook(int day, Prompter& prompter) {
     text_.clear();
     ClearParts();
     boxText_.clear();
+    lost_ = LostCharacters();
     shownDay_ = day;
     if (FileExists(fileName_)) {
         QByteArray bytes;
         QString why;
-        if (!ReadWholeFile(fileName_, &bytes, &why)) {
+        if (!ReadWholeFile(fileName_, &bytes, &why, AppointmentFileRead())) {
             prompter.Refuse(QStringLiteral("Unable to read %1: %2").arg(fileName_, why));
             return false;
         }
@@ -155,7 +156,11 @@ bool AppointmentBook::WriteFile(Prompter& prompter) {
         prompter.Refuse(QStringLiteral("Unable to delete %1: %2").arg(fileName_, why));
         return false;
     }
-    if (WriteFileAtomically(fileName_, Ansi::Encode(text_), &why)) return true;
+    if (WriteFileAtomically(fileName_, Ansi::Encode(text_), &why)) {
+        lost_.Report(prompter);
+        lost_ = LostCharacters();
+        return true;
+    }
     prompter.Refuse(QStringLiteral("Unable to save %1: %2").arg(fileName_, why) + u'\r' +
                     QStringLiteral("The file still holds the appointments as last saved."));
     return false;
@@ -223,6 +228,8 @@ bool AppointmentBook::Store(int calendarDay, Prompter& prompter, Clipboard* clip
                 beforePart_.size() + header.size() + afterPart_.size() <= kBookSizeLimit;
             dayPart_ = room ? header : QString();
         } else {
+            // A day stored as it was lost nothing new.
+            if (header + stored != dayPart_) lost_.Check(LongDate(shownDay_), stored);
             dayPart_ = header + stored;
         }
     }

@@ -13,6 +13,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/codec.h"
+#include "platform/datafile.h"
+
 class Clipboard;
 class Prompter;
 
@@ -22,6 +25,13 @@ inline constexpr int kTypingWarning = 31000;
 inline constexpr int kStoreLimit = 31010;
 // The string size the book's formats were made for; a longer file is refused.
 inline constexpr int kBookSizeLimit = 65535;
+
+// How a book file is read: a file far beyond the limit is refused unread.
+inline WholeRead AppointmentFileRead() {
+    WholeRead rules;
+    rules.maxBytes = qint64(1) << 20;
+    return rules;
+}
 
 // Where one entry lies in a book text (0-based, end exclusive).
 struct DayEntry {
@@ -120,4 +130,6 @@ private:
     QString afterPart_;
     QString boxText_;
     int shownDay_ = 0;
+    // The days stored since the last write whose text lost characters.
+    LostCharacters lost_;
 };

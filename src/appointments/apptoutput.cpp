@@ -50,7 +50,7 @@ OutputResult WriteApptOutput(int bookNumber, std::optional<DayRange> range, Prom
         prompter.Inform(noEntries);
         return OutputResult::NoEntries;
     }
-    if (!ReadWholeFile(bookFile, &bytes, &why)) {
+    if (!ReadWholeFile(bookFile, &bytes, &why, AppointmentFileRead())) {
         prompter.Refuse(QStringLiteral("Unable to read %1: %2").arg(bookFile, why));
         return OutputResult::Failed;
     }

@@ -26,7 +26,7 @@ std::optional<int> ApptSearch::NextDay(AppointmentBook& book, Prompter& prompter
         hit = book.FindText(needle_, bookPos_);
     }
     if (!hit) {
-        prompter.Inform(QStringLiteral("Nothing found matching: '") + needle_ +
+        prompter.Inform(QStringLiteral("Nothing found matching: '") + Excerpt(needle_) +
                         QStringLiteral("' in book") + QString::number(book.BookNumber()));
         return std::nullopt;
     }

@@ -4,6 +4,8 @@
 #include "app/constants.h"
 #include "app/inisettings.h"
 #include "appointments/alarmclock.h"
+#include "books/fieldlength.h"
+#include "platform/codec.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -13,6 +15,20 @@ const QString kPm = QStringLiteral("PM");
 
 QString TwoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// The input box for a [wClock] value: an answer longer than the settings file
+// reads back would come back cut after a restart (another command, another
+// message), so it gets the field-length message and is asked for again, with
+// what was typed, until it fits or the box is cancelled.
+std::optional<QString> AskStoredText(Prompter& prompter, const QString& prompt, QString text) {
+    for (;;) {
+        const std::optional<QString> answer = prompter.AskText(prompt, text);
+        if (!answer || answer->size() <= kSpeedValueLength) return answer;
+        prompter.Beep();
+        prompter.Inform(FieldLengthMessage(static_cast<int>(answer->size()), kSpeedValueLength));
+        text = *answer;
+    }
 }
 
 }  // namespace
@@ -133,25 +149,28 @@ bool TimeSetting::SetAlarm(QTime t) {
     }
 
     AlarmState& alarm = ctx_.alarm;
+    LostCharacters lost;
     if (playFile_) {
         const std::optional<QString> path =
-            prompter.AskText(QStringLiteral("Enter File Path"), alarm.PlayPath);
+            AskStoredText(prompter, QStringLiteral("Enter File Path"), alarm.PlayPath);
         if (!path) return false;
         alarm.PlayPath = *path;
         if (!alarm.PlayPath.contains(QLatin1Char(' '))) return false;
         QString missing;
         if (!ParsePlayCommand(alarm.PlayPath, &missing)) {
-            prompter.Inform(missing + QStringLiteral(" does not exist."));
+            prompter.Inform(Excerpt(missing) + QStringLiteral(" does not exist."));
             return false;
         }
+        lost.Check(QStringLiteral("File Path"), alarm.PlayPath);
     } else {
         const std::optional<QString> message =
-            prompter.AskText(QStringLiteral("Enter Alarm Message"), alarm.AlarmMsg);
+            AskStoredText(prompter, QStringLiteral("Enter Alarm Message"), alarm.AlarmMsg);
         if (!message) return false;
         alarm.AlarmMsg = *message;
+        lost.Check(QStringLiteral("Alarm Message"), alarm.AlarmMsg);
     }
     // A failed save says so itself; the alarm in memory still rings.
-    SaveIniSettings(ctx_);
+    if (SaveIniSettings(ctx_)) lost.Report(prompter);
 
     alarm.alarmTime = t;
     alarm.alarmDay = day;

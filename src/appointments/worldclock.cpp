@@ -4,6 +4,8 @@
 
 #include "app/appcontext.h"
 #include "app/settingsrecords.h"
+#include "books/fieldlength.h"
+#include "platform/codec.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -72,7 +74,11 @@ QString OffsetField(double offset) {
 }
 
 void WriteWorldClock(const WorldClockValues& values, Settings& settings) {
-    settings.WorldHome = QString::number(values.localOffset, 'g', 15);
+    // As many digits as its field holds, so that it reads back as written.
+    int digits = 15;
+    do {
+        settings.WorldHome = QString::number(values.localOffset, 'g', digits);
+    } while (settings.WorldHome.size() > kWorldFieldWidth && --digits > 0);
     QString offsets;
     for (int i = 0; i < kWorldPlaces; ++i) {
         settings.WorldCity[i] = values.cityName[i];
@@ -116,7 +122,7 @@ QString SetupOffsetText(double shown) {
 void ApplySetup(WorldClockValues& values, const std::array<QString, kWorldPlaces>& names,
                 const std::array<QString, kWorldPlaces>& offsets, const QString& local) {
     for (int i = 0; i < kWorldPlaces; ++i) {
-        values.cityName[i] = names[i];
+        values.cityName[i] = names[i].left(kWorldFieldWidth);
         values.cityOffset[i] = NonNegative(LeadingNumber(offsets[i]));
     }
     values.localOffset = NonNegative(LeadingNumber(local));
@@ -124,9 +130,19 @@ void ApplySetup(WorldClockValues& values, const std::array<QString, kWorldPlaces
 
 bool SaveWorldClockRecord(AppContext& ctx) {
     const Settings& s = ctx.settings;
-    return UpdateSettingsRecord(ctx, 2, [&s](BookRecord& r) {
-        r.PhoneLabel[0] = s.WorldHome;
-        for (int i = 0; i < kWorldPlaces; ++i) r.PhoneLabel[i + 1] = s.WorldCity[i];
-        r.BbsUserId[0] = s.WorldOffsets;
-    });
+    if (!UpdateSettingsRecord(ctx, 2, [&s](BookRecord& r) {
+            r.PhoneLabel[0] = s.WorldHome;
+            for (int i = 0; i < kWorldPlaces; ++i) r.PhoneLabel[i + 1] = s.WorldCity[i];
+            r.BbsUserId[0] = s.WorldOffsets;
+        }))
+        return false;
+    LostCharacters lost;
+    for (int i = 0; i < kWorldPlaces; ++i)
+        lost.Check(QStringLiteral("Location %1").arg(i + 1), s.WorldCity[i]);
+    lost.Report(ctx.prompter);
+    return true;
+}
+
+std::optional<QString> CheckPlaceName(const QString& text, Prompter& prompter) {
+    return CheckFieldLength(text, kWorldFieldWidth, false, prompter);
 }

@@ -6,11 +6,15 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 struct AppContext;
+class Prompter;
 struct Settings;
 
 inline constexpr int kWorldPlaces = 5;
+// A place's name and the local offset each fill one 12-character field.
+inline constexpr int kWorldFieldWidth = 12;
 inline constexpr int kWorldClocks = 6;  // Greenwich and the five places
 
 struct WorldClockValues {
@@ -60,5 +64,9 @@ void ApplySetup(WorldClockValues& values, const std::array<QString, kWorldPlaces
                 const std::array<QString, kWorldPlaces>& offsets, const QString& local);
 
 // Writes the world-clock fields of settings record 2 (and nothing else) from
-// the settings in memory.
+// the settings in memory; says which names lost characters once written.
 bool SaveWorldClockRecord(AppContext& ctx);
+
+// The length check of a place's name box: a longer name is cut, with the
+// field-length message. Gives the text to put back when it was cut.
+std::optional<QString> CheckPlaceName(const QString& text, Prompter& prompter);

@@ -60,6 +60,12 @@ WorldClockSetupWindow::WorldClockSetupWindow(AppContext& ctx, QWidget* anchor)
 
     for (int i = 0; i < kWorldPlaces; ++i) {
         names_[i] = Box(QStringLiteral("Location %1").arg(i + 1), this);
+        QLineEdit* name = names_[i];
+        name->setToolTip(QStringLiteral("At most %1 characters").arg(kWorldFieldWidth));
+        connect(name, &QLineEdit::textEdited, this, [this, name](const QString& typed) {
+            if (const std::optional<QString> cut = CheckPlaceName(typed, ctx_.prompter))
+                name->setText(*cut);
+        });
         offsets_[i] = Box(QStringLiteral("G.M.T. Offset %1").arg(i + 1), this);
         grid->addWidget(names_[i], i + 2, 0);
         grid->addWidget(offsets_[i], i + 2, 1);

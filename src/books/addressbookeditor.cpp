@@ -8,6 +8,7 @@
 #include "books/nameselection.h"
 #include "books/selectedentry.h"
 #include "extras/messagecontrol.h"
+#include "platform/codec.h"
 
 namespace {
 
@@ -67,6 +68,11 @@ bool AddressBookEditor::SaveIfChanged() {
         files.CloseBook();
     } else if (wasOpen != book_) {
         files.OpenBook(wasOpen);
+    }
+    if (written) {
+        LostCharacters lost;
+        CheckRecordText(ctx_.book.Buffer, lost);
+        lost.Report(ctx_.prompter);
     }
     return written;
 }
@@ -157,6 +163,12 @@ void AddressBookEditor::RemarksActivated() {
     if (notes.kind == EntryNotesName::Kind::None) return;
     if (notes.kind == EntryNotesName::Kind::Refused) {
         ctx_.prompter.Inform(QStringLiteral("Currently only 8 characters are permitted"));
+        return;
+    }
+    if (notes.kind == EntryNotesName::Kind::Reserved) {
+        ctx_.prompter.Refuse(notes.fileName +
+                             QStringLiteral(" is one of Vokari's own files; choose another name "
+                                            "for the notes."));
         return;
     }
     if (entryNotesInUse && entryNotesInUse()) {

@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "app/appcontext.h"
 #include "platform/files.h"
 
@@ -30,11 +27,8 @@ qint64 RecordOffset(int r) {
 
 // Opens (creating) a book file under the spelling it already has on disk.
 std::unique_ptr<QFile> OpenRecordFile(const QString& name, QString* error) {
-    auto file = std::make_unique<QFile>(ResolveFile(name));
-    if (!file->open(kBookMode)) {
-        SetError(error, file->errorString());
-        return nullptr;
-    }
+    auto file = std::make_unique<QFile>();
+    if (!OpenDataFile(*file, name, kBookMode, error)) return nullptr;
     return file;
 }
 
@@ -51,9 +45,9 @@ std::optional<Failure> BuildWorkFile(QFile& book, const QString& bookName, int l
     const QString workName = QString::fromLatin1(kWorkFile);
     QString error;
     if (!RemoveFile(workName, &error)) return Failure{QStringLiteral("delete"), workName, error};
-    QFile work(workName);
-    if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Failure{QStringLiteral("create"), workName, work.errorString()};
+    QFile work;
+    if (!OpenDataFile(work, workName, QIODevice::WriteOnly | QIODevice::Truncate, &error))
+        return Failure{QStringLiteral("create"), workName, error};
 
     // The records are copied as they are stored, only RecNo renumbered.
     int k = 1;
@@ -83,10 +77,7 @@ std::optional<Failure> BuildWorkFile(QFile& book, const QString& bookName, int l
     if (failed) return failed;
     if (!read) return Failure{QStringLiteral("read"), bookName, error};
     if (!out.isEmpty() && !writeOut()) return failed;
-    if (!work.flush()) return Failure{QStringLiteral("write"), workName, work.errorString()};
-    if (::fsync(work.handle()) != 0)
-        return Failure{QStringLiteral("write"), workName,
-                       QString::fromLocal8Bit(std::strerror(errno))};
+    if (!SyncFile(work, &error)) return Failure{QStringLiteral("write"), workName, error};
     work.close();
     if (work.error() != QFileDevice::NoError)
         return Failure{QStringLiteral("write"), workName, work.errorString()};
@@ -158,8 +149,13 @@ bool BookImage::Read(QFile& file, QString* error) {
     // A mapping of its own, read-only: it outlives the book's handle, and
     // nothing in the program shortens a book file while it is in use.
     if (size > 0) {
-        auto own = std::make_unique<QFile>(file.fileName());
-        if (own->open(QIODevice::ReadOnly)) {
+        // A duplicate of the book's own descriptor: the same file, whatever
+        // has happened to its name since it was opened.
+        auto own = std::make_unique<QFile>();
+        const int fd = ::dup(file.handle());
+        if (fd >= 0 && !own->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            ::close(fd);
+        if (own->isOpen()) {
             if (const uchar* map = own->map(0, size)) {
                 data_ = QByteArrayView(reinterpret_cast<const char*>(map), size);
                 mapped_ = std::move(own);
@@ -265,7 +261,7 @@ bool BookFiles::OpenBook(int book) {
         return false;
     }
     ctx_.book.RecordCount[book] = static_cast<qint16>(RecordCountForLength(file->size()));
-    ctx_.book.BookFileName = file->fileName();
+    ctx_.book.BookFileName = ResolveFile(name);
     ctx_.book.OpenBookNo = static_cast<qint16>(book);
     ctx_.book.handle = std::move(file);
     EnableBookCommands(book);
@@ -327,9 +323,13 @@ void BookFiles::ReportReadFailure(const QString& reason) {
     ReportFailure(QStringLiteral("read"), ctx_.book.BookFileName, reason);
 }
 
-bool BookFiles::Write(int r, const BookRecord& record) {
+bool BookFiles::Write(int r, const BookRecord& record, Sync sync) {
     QString error = QStringLiteral("no book is open");
-    if (ctx_.book.handle && WriteRecord(*ctx_.book.handle, r, record, &error)) return true;
+    // Each edit reaches the disk before it counts as done: a power loss must
+    // not tear a record.
+    if (ctx_.book.handle && WriteRecord(*ctx_.book.handle, r, record, &error) &&
+        (sync == Sync::Later || SyncFile(*ctx_.book.handle, &error)))
+        return true;
     ReportFailure(QStringLiteral("write"), ctx_.book.BookFileName, error);
     return false;
 }

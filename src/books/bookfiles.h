@@ -117,7 +117,11 @@ public:
     // reported to the user.
     bool Read(int r, BookRecord& record);
     bool ReadBytes(int r, QByteArray& bytes);
-    bool Write(int r, const BookRecord& record);
+    // An edit is on the disk before Write returns. Marks that a compaction
+    // replaces at once may wait for it (Sync::Later): a book of marks
+    // synced one by one would take minutes.
+    enum class Sync { Now, Later };
+    bool Write(int r, const BookRecord& record, Sync sync = Sync::Now);
     // Records first..last of the open book through WalkRecords, and the whole
     // open book into an image; a failure is reported.
     template <typename Visit>

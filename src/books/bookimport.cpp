@@ -1,17 +1,14 @@
 #include "books/bookimport.h"
 
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "app/appcontext.h"
 #include "app/constants.h"
 #include "books/bookfiles.h"
 #include "books/bookutils.h"
+#include "books/entryform.h"
 #include "books/importfile.h"
 #include "books/selectedentry.h"
 #include "platform/files.h"
@@ -39,11 +36,8 @@ QString LineMessage(LineError error, const QString& line, qsizetype lineNumber,
     }
     // The line number finds the line in a long file, and names a line of
     // blanks that the text itself would not show.
-    return text + CR + line + CR + QStringLiteral("(line %1 of %2)").arg(lineNumber).arg(fileName);
-}
-
-QString SystemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return text + CR + Excerpt(line) + CR +
+           QStringLiteral("(line %1 of %2)").arg(lineNumber).arg(Excerpt(fileName));
 }
 
 }  // namespace
@@ -107,15 +101,20 @@ void BookImport::ImportBook(int book) {
     // Only the file named: a wildcard in the answer is part of the name.
     const QString path = ResolveFile(*fileName);
     if (fileName->isEmpty() || !QFileInfo(path).isFile()) {
-        ctx_.prompter.Inform(QStringLiteral("Unable to find file ") + *fileName);
+        ctx_.prompter.Inform(QStringLiteral("Unable to find file ") + Excerpt(*fileName));
         Abandon(book);
         return;
     }
     QByteArray bytes;
     QString why;
-    if (!ReadWholeFile(path, &bytes, &why)) {
-        ctx_.prompter.Refuse(QStringLiteral("Unable to read ") + *fileName + QStringLiteral(": ") +
-                             why);
+    // The user's own file, wherever it is; a link to it is fine. The largest
+    // full book, written out field by field and quoted, stays well below this.
+    WholeRead rules;
+    rules.followLink = true;
+    rules.maxBytes = qint64(64) << 20;
+    if (!ReadWholeFile(path, &bytes, &why, rules)) {
+        ctx_.prompter.Refuse(QStringLiteral("Unable to read ") + Excerpt(*fileName) +
+                             QStringLiteral(": ") + why);
         Abandon(book);
         return;
     }
@@ -128,7 +127,7 @@ void BookImport::ImportBook(int book) {
     if (entries > room) {
         ctx_.prompter.Refuse(QStringLiteral("%1 holds %2 entries, but Addr Book %3 has room for "
                                             "%4: a book holds at most %5 records.")
-                                 .arg(*fileName)
+                                 .arg(Excerpt(*fileName))
                                  .arg(entries)
                                  .arg(book)
                                  .arg(room)
@@ -138,6 +137,8 @@ void BookImport::ImportBook(int book) {
     }
 
     std::optional<Failure> failure;
+    lost_ = LostCharacters();
+    lostLine_ = 0;
     {
         BusyCursor busy(ctx_.prompter);
         failure = book == 1 ? ImportIntoBook1(lines, mask, *fileName)
@@ -148,6 +149,12 @@ void BookImport::ImportBook(int book) {
             ctx_.prompter.Refuse(failure->text);
         else
             ctx_.prompter.Inform(failure->text);
+    }
+    // Book 1 keeps what came before a faulty line; the other books keep nothing.
+    if (lost_.Any() && (book == 1 || !failure)) {
+        ctx_.prompter.Inform(
+            lost_.Message() + CR +
+            QStringLiteral("(first in line %1 of %2)").arg(lostLine_).arg(Excerpt(*fileName)));
     }
     if (book == 1 || failure) {
         Abandon(book);
@@ -172,6 +179,9 @@ std::optional<BookImport::Failure> BookImport::ImportLines(const QStringList& li
             return Failure{LineMessage(entry.error, line, i + 1, fileName), false};
         entry.record.RecNo = static_cast<qint16>(slot);
         if (!write(slot, entry.record, &error)) return Failure{error, true};
+        const bool lostBefore = lost_.Any();
+        CheckRecordText(entry.record, lost_);
+        if (!lostBefore && lost_.Any()) lostLine_ = i + 1;
         ++slot;
     }
     return std::nullopt;
@@ -182,13 +192,18 @@ std::optional<BookImport::Failure> BookImport::ImportIntoBook1(const QStringList
                                                                const QString& fileName) {
     QFile& book = *ctx_.book.handle;
     const QString bookName = ctx_.book.BookFileName;
-    return ImportLines(lines, mask, BookFiles::FirstNameRecord(1), fileName,
-                       [&](int slot, const BookRecord& record, QString* error) {
-                           if (WriteRecord(book, slot, record, error)) return true;
-                           *error = QStringLiteral("Unable to write ") + bookName +
-                                    QStringLiteral(": ") + *error;
-                           return false;
-                       });
+    std::optional<Failure> failure = ImportLines(
+        lines, mask, BookFiles::FirstNameRecord(1), fileName,
+        [&](int slot, const BookRecord& record, QString* error) {
+            if (WriteRecord(book, slot, record, error)) return true;
+            *error = QStringLiteral("Unable to write ") + bookName + QStringLiteral(": ") + *error;
+            return false;
+        });
+    QString why;
+    if (!failure && !SyncFile(book, &why))
+        failure = Failure{
+            QStringLiteral("Unable to write ") + bookName + QStringLiteral(": ") + why, true};
+    return failure;
 }
 
 std::optional<BookImport::Failure> BookImport::ImportIntoWorkFile(int book,
@@ -205,9 +220,9 @@ std::optional<BookImport::Failure> BookImport::ImportIntoWorkFile(int book,
     };
     QString why;
     if (!RemoveFile(workName, &why)) return fileError(QStringLiteral("delete"), workName, why);
-    QFile work(workName);
-    if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fileError(QStringLiteral("create"), workName, work.errorString());
+    QFile work;
+    if (!OpenDataFile(work, workName, QIODevice::WriteOnly | QIODevice::Truncate, &why))
+        return fileError(QStringLiteral("create"), workName, why);
 
     int written = 0;
     // Records go out in order, so the k-th record written is record k; they
@@ -237,10 +252,7 @@ std::optional<BookImport::Failure> BookImport::ImportIntoWorkFile(int book,
         if (!writeBlock(&error)) failure = Failure{error, true};
     }
     if (!failure && written > 0) {
-        if (!work.flush())
-            failure = fileError(QStringLiteral("write"), workName, work.errorString());
-        else if (::fsync(work.handle()) != 0)
-            failure = fileError(QStringLiteral("write"), workName, SystemError());
+        if (!SyncFile(work, &why)) failure = fileError(QStringLiteral("write"), workName, why);
     }
     work.close();
     if (!failure && work.error() != QFileDevice::NoError)

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "books/selectionlist.h"
+#include "platform/codec.h"
 
 struct AppContext;
 struct BookRecord;
@@ -43,4 +44,8 @@ private:
     AppContext& ctx_;
     SelectionListView& fieldsView_;
     quint32 lastMask_ = 0;  // offered again by the next import of the run
+    // The fields of this import that lost characters, and the first line
+    // where one did.
+    LostCharacters lost_;
+    qsizetype lostLine_ = 0;
 };

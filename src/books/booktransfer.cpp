@@ -177,6 +177,8 @@ TransferResult BookTransfer::TransferSelected(int target, int first, int n) {
                 ctx_.prompter.Ask(DuplicateQuestion(pick.name, target), Buttons::YesNoCancel,
                                   Icon::Exclamation, Answer::No);
             if (answer == Answer::Cancel) {
+                // What was processed stays, and on the disk.
+                SyncFile(out);
                 out.close();
                 if (handled > 0)
                     ctx_.prompter.Inform(QString::number(handled) +
@@ -206,6 +208,9 @@ TransferResult BookTransfer::TransferSelected(int target, int first, int n) {
         ++handled;
     }
     if (!writePending()) return writeFailed();
+    // Once for the whole transfer, after the last block: a power loss
+    // afterwards loses none of it.
+    if (wrote && !SyncFile(out, &error)) return writeFailed();
     busy.reset();
     out.close();
     return TransferResult::Done;

@@ -98,7 +98,8 @@ void BookUtils::DeleteNames(int book) {
         if (!ok || record.RecNo == -1) continue;
         const qint16 own = record.RecNo;
         record.RecNo = -1;
-        ok = files.Write(recNo, record);
+        // The compaction below makes the book durable as a whole.
+        ok = files.Write(recNo, record, BookFiles::Sync::Later);
         if (ok) marked.emplace_back(recNo, own);
     }
     list.Reset();
@@ -106,7 +107,7 @@ void BookUtils::DeleteNames(int book) {
         for (const auto& [recNo, own] : marked) {
             if (!files.Read(recNo, record)) break;
             record.RecNo = own;
-            if (!files.Write(recNo, record)) break;
+            if (!files.Write(recNo, record, BookFiles::Sync::Later)) break;
         }
         files.CloseBook();
         names_.RefreshSelection();

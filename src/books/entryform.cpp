@@ -1,6 +1,7 @@
 #include "books/entryform.h"
 
 #include "books/fieldlength.h"
+#include "platform/codec.h"
 
 namespace {
 
@@ -9,6 +10,9 @@ using R = BookRecord;
 constexpr std::array<int, kEntryFieldCount> kWidths = {
     R::kNameWidth,  R::kCompanyWidth, R::kAddr1Width,   R::kAddr2Width,   R::kCityWidth,
     R::kStateWidth, R::kZipWidth,     R::kCountryWidth, R::kSpecialWidth, R::kRemarksWidth};
+
+constexpr std::array<const char*, kEntryFieldCount> kLabels = {
+    "Name", "Company", "Addr 1", "Addr 2", "City", "State", "Zip", "Country", "Special", "Remarks"};
 
 constexpr std::array<EntryControl, kEntryFieldCount> kControls = {
     EntryControl::Name,    EntryControl::Company, EntryControl::Addr1, EntryControl::Addr2,
@@ -46,6 +50,30 @@ auto& FieldRef(Record& r, EntryField field) {
 
 int FieldWidth(EntryField field) {
     return kWidths[static_cast<size_t>(field)];
+}
+
+QString FieldLabel(EntryField field) {
+    return QString::fromLatin1(kLabels[static_cast<size_t>(field)]);
+}
+
+void CheckRecordText(const BookRecord& r, LostCharacters& lost) {
+    // The label is made only for a field that lost characters: an import
+    // checks every field of every line.
+    auto check = [&lost](const QString& text, auto&& label) {
+        if (!Ansi::Holds(text)) lost.Check(label(), text);
+    };
+    for (int f = 0; f < kEntryFieldCount; ++f) {
+        const auto field = static_cast<EntryField>(f);
+        check(FieldOf(r, field), [field] { return FieldLabel(field); });
+    }
+    for (size_t i = 0; i < r.PhoneNumber.size(); ++i) {
+        check(r.PhoneNumber[i], [i] { return QStringLiteral("Phone Number %1").arg(i + 1); });
+        check(r.PhoneLabel[i], [i] { return QStringLiteral("Identifier %1").arg(i + 1); });
+    }
+    for (size_t i = 0; i < r.BbsUserId.size(); ++i) {
+        check(r.BbsUserId[i], [i] { return QStringLiteral("BBS User ID %1").arg(i + 1); });
+        check(r.BbsName[i], [i] { return QStringLiteral("BBS Name %1").arg(i + 1); });
+    }
 }
 
 QString& FieldOf(BookRecord& record, EntryField field) {

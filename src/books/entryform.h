@@ -8,6 +8,7 @@
 
 #include "books/bookrecord.h"
 
+class LostCharacters;
 class Prompter;
 
 enum class EntryField { Name, Company, Addr1, Addr2, City, State, Zip, Country, Special, Remarks };
@@ -33,6 +34,12 @@ enum class EntryControl {
 };
 
 int FieldWidth(EntryField field);
+// The field's label in the editors: "Addr 1".
+QString FieldLabel(EntryField field);
+// Notes each text field of a name record, under the label the editors and
+// their list windows give it ("Phone Number 2", "BBS Name 1"), that
+// Windows-1252 cannot hold whole.
+void CheckRecordText(const BookRecord& record, LostCharacters& lost);
 QString& FieldOf(BookRecord& record, EntryField field);
 const QString& FieldOf(const BookRecord& record, EntryField field);
 EntryControl ControlOf(EntryField field);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/programfiles.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
 
@@ -29,16 +30,23 @@ EntryNotesName EntryNotesNameOf(const QString& remarks) {
     if (dot >= 0) token.truncate(dot);
     if (bare && token.isEmpty()) return {};
     if (!bare || token.size() > kMaxNotesNameLength) return {EntryNotesName::Kind::Refused, {}};
-    return {EntryNotesName::Kind::Name, token + QStringLiteral(".txt")};
+    const QString fileName = token + QStringLiteral(".txt");
+    // The other notes files are notes too: an entry may share them.
+    const ProgramFileKind kind = ProgramFileKindOf(fileName);
+    if (kind != ProgramFileKind::None && kind != ProgramFileKind::Notes)
+        return {EntryNotesName::Kind::Reserved, fileName};
+    return {EntryNotesName::Kind::Name, fileName};
 }
 
 bool EnsureNotesFile(const QString& fileName, Prompter& prompter, QString* onDisk) {
     const QString name = ResolveFile(fileName);
     if (onDisk) *onDisk = name;
-    if (QFileInfo::exists(name)) return true;
-    QFile file(name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
-    prompter.Refuse(QStringLiteral("Unable to create ") + name + QStringLiteral(": ") +
-                    file.errorString());
+    QString why = NotRegularReason(name);
+    if (why.isEmpty()) {
+        if (QFileInfo(name).isFile()) return true;
+        QFile file;
+        if (OpenDataFile(file, name, QIODevice::WriteOnly | QIODevice::NewOnly, &why)) return true;
+    }
+    prompter.Refuse(QStringLiteral("Unable to create ") + name + QStringLiteral(": ") + why);
     return false;
 }

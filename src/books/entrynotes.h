@@ -7,9 +7,9 @@
 class Prompter;
 
 struct EntryNotesName {
-    enum class Kind { None, Refused, Name };
+    enum class Kind { None, Refused, Reserved, Name };
     Kind kind = Kind::None;
-    QString fileName;  // "smith.txt" for Kind::Name
+    QString fileName;  // "smith.txt" for Kind::Name; the program's file for Kind::Reserved
 };
 
 inline constexpr int kMaxNotesNameLength = 8;
@@ -18,7 +18,9 @@ inline constexpr int kMaxNotesNameLength = 8;
 // its first ".". Remarks without "~", or a "~" followed by no name, name
 // nothing. A name that is too long is refused; so is one that is no bare
 // name (a path separator, a leading "." or "-", a wildcard or a control
-// character), since record text can come from an import file.
+// character), since record text can come from an import file. A name the
+// program keeps a file of its own under (a work file, a book, a log, ...) is
+// Reserved: notes kept there would be deleted or would spoil that file.
 EntryNotesName EntryNotesNameOf(const QString& remarks);
 
 // Creates the file empty when it does not exist (in any letter case); false

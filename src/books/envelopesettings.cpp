@@ -4,13 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/codec.h"
 #include "platform/numbers.h"
 #include "platform/profilefile.h"
 #include "platform/prompter.h"
 
 namespace {
 
-constexpr int kBufferSize = 25;
+constexpr int kBufferSize = kEnvelopeValueLength + 1;
 
 QString Flag(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
 QString Number(double value) { return QString::number(value, 'g', 12); }
@@ -71,7 +72,21 @@ std::optional<EnvelopeSettings> LoadEnvelopeSettings(ProfileFile& ini, Prompter&
 }
 
 bool SaveEnvelopeSettings(ProfileFile& ini, Prompter& prompter, const EnvelopeSettings& settings) {
-    return WriteAll(ini, prompter, Keys(settings));
+    if (!WriteAll(ini, prompter, Keys(settings))) return false;
+    LostCharacters lost;
+    lost.Check(QStringLiteral("Delivery Address Font"), settings.addrFont.name);
+    lost.Check(QStringLiteral("Return Address Font"), settings.rtnFont.name);
+    lost.Report(prompter);
+    return true;
+}
+
+bool AcceptFontName(const QString& name, Prompter& prompter) {
+    if (name.size() <= kEnvelopeValueLength) return true;
+    prompter.Inform(QStringLiteral("The font name ") + Excerpt(name) +
+                    QStringLiteral(" is longer than the %1 characters Vokari can store for it; "
+                                   "choose another font.")
+                        .arg(kEnvelopeValueLength));
+    return false;
 }
 
 double UnitFactor(bool metric) { return metric ? 567.0 : 1440.0; }

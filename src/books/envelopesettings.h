@@ -32,8 +32,16 @@ inline const QString kEnvelopeWriteFailure = QStringLiteral("Unable to write Env
 // The stored layout; a section without "RtnX" is written with the defaults
 // first. Nothing when that write failed (after telling the user).
 std::optional<EnvelopeSettings> LoadEnvelopeSettings(ProfileFile& ini, Prompter& prompter);
-// Writes all 14 keys; false (after telling the user) when the first write failed.
+// Writes all 14 keys; false (after telling the user) when the first write
+// failed. Says which font names lost characters once written.
 bool SaveEnvelopeSettings(ProfileFile& ini, Prompter& prompter, const EnvelopeSettings& settings);
+
+// The longest [Envelope] value that reads back whole.
+inline constexpr int kEnvelopeValueLength = 24;
+// A font chosen for an address: false (after telling the user) when its name
+// is longer than the settings file reads back, which would give another font
+// after a restart.
+bool AcceptFontName(const QString& name, Prompter& prompter);
 
 // Twips per shown unit: 567 to the centimetre, 1440 to the inch.
 double UnitFactor(bool metric);

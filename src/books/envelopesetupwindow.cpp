@@ -142,7 +142,8 @@ void EnvelopeSetupWindow::BoxEdited(Box b, const QString& text) {
 
 void EnvelopeSetupWindow::PickFont(EnvelopeFont& font) {
     if (!chooseFont) return;
-    if (const std::optional<EnvelopeFont> chosen = chooseFont(this, font)) font = *chosen;
+    const std::optional<EnvelopeFont> chosen = chooseFont(this, font);
+    if (chosen && AcceptFontName(chosen->name, prompter_)) font = *chosen;
 }
 
 void EnvelopeSetupWindow::Save() {

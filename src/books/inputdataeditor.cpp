@@ -5,6 +5,7 @@
 #include "books/bookfiles.h"
 #include "books/nameselection.h"
 #include "books/selectedentry.h"
+#include "platform/codec.h"
 #include "platform/files.h"
 
 namespace {
@@ -173,6 +174,9 @@ bool InputDataEditor::Store() {
     entry.Company = form_.Text(EntryField::Company).trimmed().left(BookRecord::kCompanyWidth);
     entry.RecNo = static_cast<qint16>(slot_);
     if (!files.Write(slot_, entry)) return false;
+    LostCharacters lost;
+    CheckRecordText(entry, lost);
+    lost.Report(ctx_.prompter);
     storedNames_.insert(entry.Name);
     ctx_.book.RecordCount[book] = static_cast<qint16>(slot_);
     ++slot_;

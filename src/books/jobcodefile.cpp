@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "books/bookfiles.h"
 #include "platform/codec.h"
@@ -24,10 +22,6 @@ void SetError(QString* error, const QString& text) {
 
 qint64 RecordOffset(int r) {
     return static_cast<qint64>(r - 1) * JobCodeRecord::kSize;
-}
-
-QString ErrnoText() {
-    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 }  // namespace
@@ -63,12 +57,12 @@ JobCodeFile::~JobCodeFile() = default;
 
 bool JobCodeFile::Open(QString* error) {
     Close();
-    auto file = std::make_unique<QFile>(ResolveFile(QString::fromLatin1(kJobCodeFile)));
+    const QString name = ResolveFile(QString::fromLatin1(kJobCodeFile));
+    auto file = std::make_unique<QFile>();
     // Unbuffered: a write is on disk before the next code is typed.
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        SetError(error, file->errorString());
+    if (!OpenDataFile(*file, name, QIODevice::ReadWrite | QIODevice::Unbuffered, error))
         return false;
-    }
+    name_ = name;
     count_ = JobCodeCountForLength(file->size());
     file_ = std::move(file);
     return true;
@@ -81,7 +75,7 @@ void JobCodeFile::Close() {
 }
 
 QString JobCodeFile::fileName() const {
-    return file_ ? file_->fileName() : QString::fromLatin1(kJobCodeFile);
+    return file_ ? name_ : QString::fromLatin1(kJobCodeFile);
 }
 
 bool JobCodeFile::Read(int r, JobCodeRecord& record, QString* error) {
@@ -141,7 +135,7 @@ bool JobCodeFile::Write(int r, const JobCodeRecord& record, QString* error) {
         SetError(error, file_->errorString());
         return false;
     }
-    return true;
+    return SyncFile(*file_, error);
 }
 
 bool ReplaceJobCodes(const std::vector<JobCodeRecord>& records, QString* failedFile,
@@ -167,16 +161,15 @@ bool ReplaceJobCodes(const std::vector<JobCodeRecord>& records, QString* failedF
         record.RecNo = k++;
         bytes += record.ToBytes();
     }
-    QFile work(workName);
-    if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return fail(workName, work.errorString());
+    QFile work;
+    if (!OpenDataFile(work, workName,
+                      QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered, &reason))
+        return fail(workName, reason);
     bool written = WriteAll(work, bytes);
-    if (written && ::fsync(work.handle()) != 0) {
-        reason = ErrnoText();
-        written = false;
-    } else if (!written) {
+    if (!written)
         reason = work.errorString();
-    }
+    else
+        written = SyncFile(work, &reason);
     work.close();
     if (!written) {
         RemoveFile(workName);

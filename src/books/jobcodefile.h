@@ -57,6 +57,7 @@ public:
 
 private:
     std::unique_ptr<QFile> file_;
+    QString name_;
     qint64 count_ = 0;
 };
 

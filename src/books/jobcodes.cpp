@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/constants.h"
 #include "books/nameselection.h"
+#include "platform/codec.h"
 #include "platform/files.h"
 
 namespace {
@@ -61,6 +62,9 @@ bool JobCodeEntry::Store(const QString& text) {
     }
     current_ = record;
     ++stored_;
+    LostCharacters lost;
+    lost.Check(QStringLiteral("Job Code"), code);
+    lost.Report(prompter_);
     return true;
 }
 

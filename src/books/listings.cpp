@@ -1,7 +1,6 @@
 #include "books/listings.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -122,17 +121,17 @@ class TextFileWriter {
 public:
     enum class Kind { Saved, Work };
     explicit TextFileWriter(const QString& name, Kind kind = Kind::Saved) {
-        const QString path = ResolveFile(name);
-        if (kind == Kind::Saved)
-            file_ = std::make_unique<QSaveFile>(path);
-        else
-            file_ = std::make_unique<QFile>(path);
-        // Unbuffered, so a write cut short (disk full) shows in the count
-        // written; the buffer here makes the writes large.
-        QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
-        if (kind == Kind::Work) mode |= QIODevice::Truncate;
-        ok_ = file_->open(mode);
-        if (!ok_) error_ = file_->errorString();
+        if (kind == Kind::Saved) {
+            saved_ = std::make_unique<AtomicFile>();
+            ok_ = saved_->Open(name, &error_);
+        } else {
+            // Unbuffered, so a write cut short (disk full) shows in the count
+            // written; the buffer here makes the writes large.
+            work_ = std::make_unique<QFile>();
+            ok_ = OpenDataFile(*work_, name,
+                               QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered,
+                               &error_);
+        }
         buffer_.reserve(kChunk + 4096);
     }
     void operator()(const QString& line) { Line(Ansi::Encode(line)); }
@@ -152,18 +151,14 @@ public:
     // old content.
     bool Commit(QString* error) {
         if (ok_) WriteOut();
-        auto* saved = qobject_cast<QSaveFile*>(file_.get());
-        if (saved) {
-            if (ok_ && !saved->commit()) {
+        if (saved_) {
+            if (ok_) ok_ = saved_->Commit(&error_);
+            if (!ok_) saved_->Cancel();
+        } else if (work_) {
+            work_->close();
+            if (ok_ && work_->error() != QFileDevice::NoError) {
                 ok_ = false;
-                error_ = saved->errorString();
-            }
-            if (!ok_) saved->cancelWriting();
-        } else {
-            file_->close();
-            if (ok_ && file_->error() != QFileDevice::NoError) {
-                ok_ = false;
-                error_ = file_->errorString();
+                error_ = work_->errorString();
             }
         }
         if (!ok_) *error = error_;
@@ -173,14 +168,17 @@ public:
 private:
     static constexpr qsizetype kChunk = 256 * 1024;
     void WriteOut() {
-        if (!WriteAll(*file_, buffer_)) {
+        if (saved_) {
+            ok_ = saved_->Write(buffer_, &error_);
+        } else if (!WriteAll(*work_, buffer_)) {
             ok_ = false;
-            error_ = file_->errorString();
+            error_ = work_->errorString();
         }
         buffer_.resize(0);
     }
 
-    std::unique_ptr<QFileDevice> file_;
+    std::unique_ptr<AtomicFile> saved_;
+    std::unique_ptr<QFile> work_;
     QByteArray buffer_;
     bool ok_ = false;
     QString error_;
@@ -335,11 +333,6 @@ bool IsBareFileName(const QString& name) {
            !name.startsWith(u'-');
 }
 
-bool IsWorkFile(const QString& name) {
-    return name.compare(Listings::kWorkFile, Qt::CaseInsensitive) == 0 ||
-           name.compare(Listings::kPageFile, Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 QString DisplayName(const QString& name) {
@@ -432,7 +425,7 @@ std::optional<QString> Listings::AskFileName(int book) {
         return std::nullopt;
     }
     if (!IsBareFileName(name)) {
-        ctx_.prompter.Refuse(QStringLiteral("The name ") + name +
+        ctx_.prompter.Refuse(QStringLiteral("The name ") + Excerpt(name) +
                              QStringLiteral(" must not hold \"/\" or \"\\\", nor start with "
                                             "\".\" or \"-\": the file goes into the data "
                                             "directory.\r\r") +
@@ -446,11 +439,11 @@ std::optional<QString> Listings::AskFileName(int book) {
                              kNotSaved);
         return std::nullopt;
     }
-    if (FileExists(name) &&
-        ctx_.prompter.Ask(QStringLiteral("File ") + name + QStringLiteral(" already exists.") + CR +
-                              CR + QStringLiteral("OK to delete?"),
-                          Prompter::Buttons::YesNo, Prompter::Icon::Question,
-                          Prompter::Answer::No) != Prompter::Answer::Yes)
+    if (FileExists(name) && ctx_.prompter.Ask(QStringLiteral("File ") + Excerpt(name) +
+                                                  QStringLiteral(" already exists.") + CR + CR +
+                                                  QStringLiteral("OK to delete?"),
+                                              Prompter::Buttons::YesNo, Prompter::Icon::Question,
+                                              Prompter::Answer::No) != Prompter::Answer::Yes)
         return std::nullopt;
     return name;
 }
@@ -532,7 +525,7 @@ void Listings::ListBook(int book, ListOutput output, bool oneLine) {
                 record.Block(false, [&](QByteArrayView l) { out.Line(l); });
             });
             if (!out.Commit(&error))
-                ctx_.prompter.Refuse(QStringLiteral("Unable to write ") + *fileName +
+                ctx_.prompter.Refuse(QStringLiteral("Unable to write ") + Excerpt(*fileName) +
                                      QStringLiteral(": ") + error + CR + CR + kNotSaved);
             return;
         }

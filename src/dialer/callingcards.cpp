@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/appcontext.h"
+#include "books/fieldlength.h"
+#include "platform/codec.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -26,13 +28,12 @@ bool IsEmptyRow(const CardEntry& row) {
     return row.cardName.trimmed().isEmpty();
 }
 
-// "nCards" first as the write test, then the `count` cards and "Box".
+// "nCards", the `count` cards and "Box" in one rewrite: a count that went
+// out without its cards would make the next start read cards that are not
+// there, or drop the active one.
 void SaveCards(AppContext& ctx, const CardList& list, int count) {
-    if (!ctx.ini.Write(kSection, u"nCards", QString::number(count))) {
-        ctx.prompter.Inform(kWriteFailed);
-        return;
-    }
     QList<std::pair<QString, QString>> keys;
+    keys.append({QStringLiteral("nCards"), QString::number(count)});
     for (int i = 1; i <= kCardRows; ++i) {
         const std::array<QString, 5> names = CardKeys(i);
         const std::array<QString, 5> values = CardValues(list.rows[static_cast<size_t>(i - 1)]);
@@ -47,10 +48,25 @@ void SaveCards(AppContext& ctx, const CardList& list, int count) {
         }
     }
     keys.append({QStringLiteral("Box"), QString::number(list.selected + 1)});
-    if (!ctx.ini.WriteKeys(kSection, keys)) ctx.prompter.Inform(kWriteFailed);
+    if (!ctx.ini.WriteKeys(kSection, keys)) {
+        ctx.prompter.Inform(kWriteFailed);
+        return;
+    }
+    LostCharacters lost;
+    for (int i = 1; i <= count; ++i) {
+        const std::array<QString, 5> values = CardValues(list.rows[static_cast<size_t>(i - 1)]);
+        for (size_t k = 0; k < values.size(); ++k)
+            lost.Check(QString::fromLatin1(kCardFieldNames[k]) + u' ' + QString::number(i),
+                       values[k]);
+    }
+    lost.Report(ctx.prompter);
 }
 
 }  // namespace
+
+std::optional<QString> CheckCardText(const QString& text, Prompter& prompter) {
+    return CheckFieldLength(text, kCardValueLength, false, prompter);
+}
 
 ActiveCard ActiveCardOf(const CardEntry& row, bool active) {
     return ActiveCard{active, LeadingInt(row.order1), row.number1, LeadingInt(row.order2),

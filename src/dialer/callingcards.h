@@ -5,9 +5,11 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 struct ActiveCard;
 struct AppContext;
+class Prompter;
 
 // One card, one row of the card window; a row with a blank name is empty.
 struct CardEntry {
@@ -21,6 +23,15 @@ struct CardEntry {
 inline constexpr int kCardRows = 5;
 // Card values longer than this less one come back cut.
 inline constexpr int kCardBufferSize = 64;
+inline constexpr int kCardValueLength = kCardBufferSize - 1;
+// What each field of a row is, as the card window names it.
+inline constexpr const char* kCardFieldNames[5] = {"Card Name", "First order", "First number",
+                                                   "Second order", "Second number"};
+
+// The length check of a field of the card window: a text longer than the
+// settings file reads back is cut, with the field-length message. Gives the
+// text to put back when it was cut.
+std::optional<QString> CheckCardText(const QString& text, Prompter& prompter);
 
 struct CardList {
     std::array<CardEntry, kCardRows> rows;

@@ -24,9 +24,8 @@ QString NotLoggedText(const QString& what, const QString& fileName, const QStrin
 
 // A log whose last line has no line end (cut short by a crash, or saved so by
 // an editor) gets one before the next line, which would run into it otherwise.
-QByteArray MissingLineEnd(const QString& fileName) {
-    QFile log(fileName);
-    if (!log.open(QIODevice::ReadOnly) || log.size() == 0 || !log.seek(log.size() - 1)) return {};
+QByteArray MissingLineEnd(QFile& log) {
+    if (log.size() == 0 || !log.seek(log.size() - 1)) return {};
     const QByteArray last = log.read(1);
     if (last == "\n") return {};
     return last == "\r" ? QByteArray("\n") : QByteArray("\r\n");
@@ -190,19 +189,27 @@ void CallLog::LogCall() {
     const QString columns = CallLineColumns(fields, locale_);
 
     QString line;
+    QString purpose;
     if (!ctx_.settings.ExtendedLog(book)) {
         line = NormalLogLine(columns);
     } else {
         // The entry's fields belong to the line only when it is the entry called.
         const bool entry = ctx_.main.EntryShown && !typedName_;
         const BookRecord& r = ctx_.selection.DialRecord;
-        const std::optional<QString> purpose =
-            ctx_.prompter.AskText(QStringLiteral("Enter purpose of call"), QString());
+        purpose = ctx_.prompter.AskText(QStringLiteral("Enter purpose of call"), QString())
+                      .value_or(QString());
         line = ExtendedLogLine(columns, entry ? r.Company.left(23) : QString(),
                                entry ? r.City.left(15) : QString(),
-                               entry ? r.State.left(2) : QString(), purpose.value_or(QString()));
+                               entry ? r.State.left(2) : QString(), purpose);
     }
-    AppendLine(file, line);
+    if (AppendLine(file, line)) {
+        // What the user typed for this call, as far as the line holds it.
+        LostCharacters lost;
+        lost.Check(QStringLiteral("Name"), fields.name.left(24));
+        lost.Check(QStringLiteral("Number"), fields.number.right(18));
+        lost.Check(QStringLiteral("Purpose"), purpose.left(19));
+        lost.Report(ctx_.prompter);
+    }
     file.close();
 }
 
@@ -211,18 +218,22 @@ bool CallLog::OpenLog(int book, QFile& file) {
     const QFileInfo info(name);
     // An empty file has lost its heading, and the log readers need it.
     const bool isNew = !info.exists() || (info.isFile() && info.size() == 0);
-    file.setFileName(name);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    logName_ = name;
+    QString why;
+    // Read as well, for the last byte the file ends with; every write still
+    // goes to the end.
+    bool ok = OpenDataFile(file, name,
+                           QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered, &why);
     if (!ok) {
-        ctx_.prompter.Refuse(NotLoggedText(QStringLiteral("Unable to open the log file "), name,
-                                           file.errorString()));
+        ctx_.prompter.Refuse(
+            NotLoggedText(QStringLiteral("Unable to open the log file "), name, why));
     } else if (isNew) {
         const QStringList heading =
             LogHeaderLines(ctx_.settings.LogTitle[book - 1], ctx_.settings.ExtendedLog(book));
         const QByteArray bytes = Ansi::Encode(heading.join(CRLF) + CRLF);
         ok = WriteAll(file, bytes);
         if (!ok) {
-            const QString why = file.errorString();
+            why = file.errorString();
             // Part of a heading would pass for the whole one at the next call.
             file.resize(0);
             ctx_.prompter.Refuse(
@@ -240,13 +251,18 @@ bool CallLog::OpenLog(int book, QFile& file) {
 
 bool CallLog::AppendLine(QFile& file, const QString& line) {
     // One write for the whole line, so that a line is never split by another writer.
-    const QByteArray bytes = MissingLineEnd(file.fileName()) + Ansi::Encode(line + CRLF);
+    const QByteArray bytes = MissingLineEnd(file) + Ansi::Encode(line + CRLF);
     const qint64 before = file.size();
-    if (WriteAll(file, bytes)) return true;
-    const QString why = file.errorString();
+    QString why;
+    // A logged call is on the disk before the call counts as logged.
+    if (WriteAll(file, bytes)) {
+        if (SyncFile(file, &why)) return true;
+    } else {
+        why = file.errorString();
+    }
     // Part of a line (a full disk) would run into the next line logged.
     file.resize(before);
     ctx_.prompter.Refuse(
-        NotLoggedText(QStringLiteral("Unable to write to the log file "), file.fileName(), why));
+        NotLoggedText(QStringLiteral("Unable to write to the log file "), logName_, why));
     return false;
 }

@@ -49,4 +49,6 @@ private:
     // Set by the manual logging window for the call being ended.
     bool manuallyLogged_ = false;
     bool typedName_ = false;
+    // The log OpenLog opened, for the messages about it.
+    QString logName_;
 };

@@ -17,9 +17,6 @@
 namespace {
 
 const char* const kColumns[5] = {"Card Name", "order", "Number", "order", "Number"};
-// What each field of a row is, for its accessible name.
-const char* const kFieldNames[5] = {"Card Name", "First order", "First number", "Second order",
-                                    "Second number"};
 
 struct Sample {
     const char* name;
@@ -62,7 +59,12 @@ CardWindow::CardWindow(AppContext& ctx, QWidget* anchor)
         grid->addWidget(select_[r], r + 1, 0);
         for (int c = 0; c < 5; ++c) {
             auto* field = new QLineEdit(this);
-            field->setAccessibleName(QString::fromLatin1(kFieldNames[c]) + u' ' + n);
+            field->setAccessibleName(QString::fromLatin1(kCardFieldNames[c]) + u' ' + n);
+            field->setToolTip(QStringLiteral("At most %1 characters").arg(kCardValueLength));
+            connect(field, &QLineEdit::textEdited, this, [this, field](const QString& typed) {
+                if (const std::optional<QString> cut = CheckCardText(typed, ctx_.prompter))
+                    field->setText(*cut);
+            });
             const bool order = c == 1 || c == 3;
             if (order) {
                 field->setFixedWidth(40);

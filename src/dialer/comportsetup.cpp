@@ -2,7 +2,9 @@
 
 #include "app/appcontext.h"
 #include "app/settingsrecords.h"
+#include "books/fieldlength.h"
 #include "dialer/modemlink.h"
+#include "platform/codec.h"
 #include "platform/numbers.h"
 
 ComPortChoice CurrentComPortChoice(const AppContext& ctx) {
@@ -28,9 +30,10 @@ bool ApplyComPortChoice(AppContext& ctx, const ComPortChoice& c) {
     Settings& s = ctx.settings;
     s.PortName = c.portDigit >= 1 && c.portDigit <= 4 ? QStringLiteral("COM%1:").arg(c.portDigit)
                                                      : QString();
-    s.PreModemString = c.preModem;
-    s.PostModemString = c.postModem;
-    s.Prefix = c.prefix;
+    // Memory keeps what the record can hold.
+    s.PreModemString = c.preModem.left(BookRecord::kPhoneNumberWidth);
+    s.PostModemString = c.postModem.left(BookRecord::kAddr1Width);
+    s.Prefix = c.prefix.left(BookRecord::kCityWidth);
     s.NoModem = c.noModem;
     s.DialCommand = c.tone ? QStringLiteral("ATDT") : QStringLiteral("ATDP");
     // The two volumes share one 16-bit field as 100 * Hi + Lo.
@@ -42,5 +45,14 @@ bool ApplyComPortChoice(AppContext& ctx, const ComPortChoice& c) {
     }
     ctx.main.modemStatus = ModemStatusText(s);
     ctx.Refresh();
+    LostCharacters lost;
+    lost.Check(QStringLiteral("Pre-Modem Setup String"), s.PreModemString);
+    lost.Check(QStringLiteral("Post-Modem Setup String"), s.PostModemString);
+    lost.Check(QStringLiteral("Prefix"), s.Prefix);
+    lost.Report(ctx.prompter);
     return true;
+}
+
+std::optional<QString> CheckComPortText(const QString& text, int width, Prompter& prompter) {
+    return CheckFieldLength(text, width, false, prompter);
 }

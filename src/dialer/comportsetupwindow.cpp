@@ -63,9 +63,21 @@ ComPortSetupWindow::ComPortSetupWindow(AppContext& ctx, QWidget* anchor)
     v->addLayout(options);
 
     auto* form = new QFormLayout;
-    preModem_ = Box(QStringLiteral("Pre-Modem Setup String"), BookRecord::kPhoneNumberWidth, this);
-    postModem_ = Box(QStringLiteral("Post-Modem Setup String"), BookRecord::kAddr1Width, this);
-    prefix_ = Box(QStringLiteral("Prefix"), BookRecord::kCityWidth, this);
+    // The text boxes take no more than their record fields hold: a longer
+    // text, typed or pasted, is cut with the field-length message.
+    auto text = [this](const QString& name, int width) {
+        auto* e = new QLineEdit(this);
+        e->setAccessibleName(name);
+        e->setToolTip(QStringLiteral("At most %1 characters").arg(width));
+        connect(e, &QLineEdit::textEdited, this, [this, e, width](const QString& typed) {
+            if (const std::optional<QString> cut = CheckComPortText(typed, width, ctx_.prompter))
+                e->setText(*cut);
+        });
+        return e;
+    };
+    preModem_ = text(QStringLiteral("Pre-Modem Setup String"), BookRecord::kPhoneNumberWidth);
+    postModem_ = text(QStringLiteral("Post-Modem Setup String"), BookRecord::kAddr1Width);
+    prefix_ = text(QStringLiteral("Prefix"), BookRecord::kCityWidth);
     form->addRow(QStringLiteral("Pre-Modem Setup String"), preModem_);
     form->addRow(QStringLiteral("Post-Modem Setup String"), postModem_);
     form->addRow(QStringLiteral("Prefix"), prefix_);

@@ -29,9 +29,9 @@ QByteArray JoinLines(const QStringList& lines) {
 // Work files are rewritten by every run and need not survive a crash, so
 // they are written straight, without the flush to disk of a safe save.
 bool WriteWorkFile(const QString& name, const QByteArray& bytes, QString* error) {
-    QFile file(ResolveFile(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush()) {
+    QFile file;
+    if (!OpenDataFile(file, name, QIODevice::WriteOnly | QIODevice::Truncate, error)) return false;
+    if (!WriteAll(file, bytes) || !file.flush()) {
         *error = file.errorString();
         return false;
     }
@@ -40,8 +40,8 @@ bool WriteWorkFile(const QString& name, const QByteArray& bytes, QString* error)
 }
 
 bool CanOpenForReading(const QString& name) {
-    QFile file(ResolveFile(name));
-    return file.open(QIODevice::ReadOnly);
+    QFile file;
+    return OpenDataFile(file, name, QIODevice::ReadOnly);
 }
 
 // A name typed for a copy stays a bare name in the data directory.
@@ -74,8 +74,13 @@ void LogUtils::ChooseLogTask(TaskChooserView& view) {
 
 bool LogUtils::ReadLog(const QString& path, QStringList* lines) {
     QByteArray bytes;
-    if (!ReadWholeFile(path, &bytes)) {
-        ctx_.prompter.Inform(kCloseInWrite);
+    QString why;
+    if (!ReadWholeFile(path, &bytes, &why)) {
+        // A link or a special file is no file another program holds open.
+        if (!NotRegularReason(path).isEmpty())
+            ShowFileError(QStringLiteral("Unable to read %1: %2").arg(path, why));
+        else
+            ctx_.prompter.Inform(kCloseInWrite);
         return false;
     }
     *lines = SplitTextLines(Ansi::Decode(bytes));
@@ -183,22 +188,24 @@ void LogUtils::SaveLogAs(int book) {
         return;
     }
     if (!IsBareFileName(name)) {
-        ctx_.prompter.Refuse(QStringLiteral("The name ") + name +
+        ctx_.prompter.Refuse(QStringLiteral("The name ") + Excerpt(name) +
                              QStringLiteral(" must not hold \"/\" or \"\\\", nor start with "
                                             "\".\" or \"-\": the copy goes into the data "
                                             "directory.\r\r") +
                              kNotSaved);
         return;
     }
-    // A copy over a log, a book or the settings would spoil the program's own data.
-    if (IsProgramFile(name)) {
+    // A copy over a log, a book or the settings would spoil the program's own
+    // data; one under a work file's name would soon be deleted.
+    if (IsProgramFile(name) || IsWorkFile(name)) {
         ctx_.prompter.Refuse(name + QStringLiteral(" is one of Vokari's own files; choose another name.\r\r") +
                              kNotSaved);
         return;
     }
     if (FileExists(name)) {
         const Prompter::Answer a = ctx_.prompter.Ask(
-            QStringLiteral("File ") + name + QStringLiteral(" already exists.\r\rDelete it first?"),
+            QStringLiteral("File ") + Excerpt(name) +
+                QStringLiteral(" already exists.\r\rDelete it first?"),
             Prompter::Buttons::YesNo, Prompter::Icon::Question, Prompter::Answer::No);
         if (a != Prompter::Answer::Yes) {
             ctx_.prompter.Inform(kNotSaved);

@@ -150,7 +150,8 @@ void ModemLink::WriteModem(const QString& text) {
     if (LinkLost()) return;
     if (!port_.Write(Ansi::Encode(text))) {
         qWarning().noquote() << "write to" << ctx_.settings.PortName << "failed:" << port_.ErrorString();
-        ShowCritical(ctx_.prompter, QStringLiteral("Failed writing to Com Port\r Data = ") + text);
+        ShowCritical(ctx_.prompter,
+                     QStringLiteral("Failed writing to Com Port\r Data = ") + Excerpt(text));
         port_.Close();
         writeFailed_ = true;
     }

@@ -2,6 +2,8 @@
 
 #include "app/appcontext.h"
 #include "app/inisettings.h"
+#include "books/fieldlength.h"
+#include "platform/codec.h"
 
 namespace {
 
@@ -39,7 +41,16 @@ bool SpeedEditor::Commit(const SpeedRows& rows) {
         e.askJobCode = row.askJobCode ? 1 : 0;
     }
     ctx_.Refresh();  // the button captions
-    return SaveIniSettings(ctx_);
+    if (!SaveIniSettings(ctx_)) return false;
+    LostCharacters lost;
+    for (int r = 0; r < kSpeedDialerSize; ++r) {
+        const SpeedRow& row = rows[static_cast<size_t>(r)];
+        const QString n = QString::number(r + 1);
+        lost.Check(QStringLiteral("Name ") + n, row.name);
+        lost.Check(QStringLiteral("Phone Number ") + n, row.number);
+    }
+    lost.Report(ctx_.prompter);
+    return true;
 }
 
 void SpeedEditor::Ok(const SpeedRows& rows) {
@@ -75,12 +86,10 @@ bool SpeedEditor::Sort(const SpeedRows& rows) {
 
 bool SpeedEditor::WriteSortedRange(int start, int count) {
     const std::vector<SpeedEntry> sorted = SortedSpeedRange(ctx_.speed, start, count);
-    if (!ctx_.ini.Write(kSection, u"Name1", ctx_.speed[0].name)) {
-        ctx_.prompter.Inform(kWriteFailed);
-        return false;
-    }
-    // Every position of the range is rewritten: the sorted entries first, then
-    // empty keys, so entries without a name drop out with their settings.
+    // Every position of the range is rewritten in one rewrite of the file (a
+    // name that went out alone would be dialled with the old number): the
+    // sorted entries first, then empty keys, so entries without a name drop
+    // out with their settings.
     QList<std::pair<QString, QString>> keys;
     for (int i = 0; i < count; ++i) {
         const int k = start + i + 1;
@@ -102,6 +111,10 @@ bool SpeedEditor::ConfirmClearAll() {
     return ctx_.prompter.Ask(QStringLiteral("Clear All Entries?"), Prompter::Buttons::YesNo,
                              Prompter::Icon::Exclamation,
                              Prompter::Answer::No) == Prompter::Answer::Yes;
+}
+
+std::optional<QString> SpeedEditor::EditText(const QString& text) {
+    return CheckFieldLength(text, kSpeedValueLength, false, ctx_.prompter);
 }
 
 QChar SpeedEditor::LogKey(QChar typed) {

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "dialer/speedtable.h"
 
@@ -55,6 +56,10 @@ public:
     bool Sort(const SpeedRows& rows);
     // "Clear All": true when the user agreed to blank the rows.
     bool ConfirmClearAll();
+    // The length check of a name or number field: a text longer than the
+    // settings file reads back is cut, with the field-length message. Gives
+    // the text to put back when it was cut.
+    std::optional<QString> EditText(const QString& text);
     // The character a key typed into a log field puts there: blank, "1".."4",
     // or a blank instead of anything else (after telling the user, but for "0").
     QChar LogKey(QChar typed);

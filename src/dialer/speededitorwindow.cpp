@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/inisettings.h"
 #include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
@@ -61,6 +62,12 @@ SpeedEditorWindow::SpeedEditorWindow(SpeedEditor& editor, QWidget* anchor)
         row.number = new QLineEdit(this);
         row.number->setAccessibleName(QStringLiteral("Phone Number ") + n);
         row.number->setMinimumWidth(150);
+        for (QLineEdit* text : {row.name, row.number}) {
+            text->setToolTip(QStringLiteral("At most %1 characters").arg(kSpeedValueLength));
+            connect(text, &QLineEdit::textEdited, this, [this, text](const QString& typed) {
+                if (const std::optional<QString> cut = editor_.EditText(typed)) text->setText(*cut);
+            });
+        }
         row.log = new QLineEdit(this);
         row.log->setAccessibleName(QStringLiteral("Log File ") + n);
         row.log->setFixedWidth(32);

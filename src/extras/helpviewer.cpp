@@ -21,7 +21,10 @@ HelpViewer::HelpViewer(Prompter& prompter, MessageControl& messages, Launcher& l
 
 bool HelpViewer::Load(const QString& fileName, const QString& caption) {
     QByteArray bytes;
-    if (!ReadWholeFile(fileName, &bytes)) {
+    // A help file is a few tens of kilobytes; this is far beyond any.
+    WholeRead rules;
+    rules.maxBytes = qint64(16) << 20;
+    if (!ReadWholeFile(fileName, &bytes, nullptr, rules)) {
         prompter_.Inform(QStringLiteral("Can't find help file <") + fileName + QLatin1Char('>') +
                          QLatin1Char('\r') +
                          QStringLiteral("Must be in Vokari Directory and not opened by another "

@@ -71,7 +71,10 @@ std::optional<QString> Notes::ReadFile(const QString& fileName) {
     if (!FileExists(fileName)) return QString();
     QByteArray bytes;
     QString why;
-    if (!ReadWholeFile(fileName, &bytes, &why)) {
+    // Notes are typed by hand; far more than that is not a notes file.
+    WholeRead rules;
+    rules.maxBytes = qint64(16) << 20;
+    if (!ReadWholeFile(fileName, &bytes, &why, rules)) {
         // Opening on an empty text would let a save replace notes that are there.
         ctx_.prompter.Refuse(QStringLiteral("Unable to read ") + ResolveFile(fileName) +
                              QStringLiteral(": ") + why);
@@ -127,6 +130,10 @@ bool Notes::Save() {
         ctx_.prompter.Refuse(QStringLiteral("Unable to save ") + ResolveFile(fileName_) +
                              QStringLiteral(": ") + why);
         return false;
+    } else {
+        LostCharacters lost;
+        lost.Check(caption_, text);
+        lost.Report(ctx_.prompter);
     }
     view_.FocusText();
     changed_ = false;

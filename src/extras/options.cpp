@@ -8,6 +8,7 @@
 #include "books/bookfiles.h"
 #include "books/fieldlength.h"
 #include "extras/messagecontrol.h"
+#include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 
@@ -77,7 +78,10 @@ void ApplyOptionsToMainWindow(AppContext& ctx) {
         m.cardActiveVisible = false;
         m.cardBoxCaption = QStringLiteral("Calling Card");
         ctx.call.activeCard.cardActive = false;
-        ctx.ini.Write(u"CallingCard", u"Active", QStringLiteral("0"));
+        // The card is put away for this run either way; the user must know
+        // when the next start would still find it active.
+        if (!ctx.ini.Write(u"CallingCard", u"Active", QStringLiteral("0")))
+            ctx.prompter.Inform(QStringLiteral("Unable to write CreditCard Data to file"));
     }
 }
 
@@ -99,6 +103,10 @@ void Options::Activated() {
 
 std::optional<QString> Options::EditTitle(const QString& text, bool filling) {
     return CheckFieldLength(text, kLogTitleWidth, filling, ctx_.prompter);
+}
+
+std::optional<QString> Options::EditRedialDelay(const QString& text, bool filling) {
+    return CheckFieldLength(text, kRedialDelayWidth, filling, ctx_.prompter);
 }
 
 bool Options::ChooseLogMode(int log, bool extended) {
@@ -164,5 +172,14 @@ bool Options::Set(const OptionsChoice& choice) {
     BookFiles(ctx_).RefreshBookCommands();
     ctx_.Refresh();
     if (applyWidth) applyWidth();
+    const Settings& s = ctx_.settings;
+    LostCharacters lost;
+    for (int i = 0; i < 4; ++i)
+        lost.Check(QStringLiteral("Log %1 title").arg(i + 1), s.LogTitle[i]);
+    lost.Check(QStringLiteral("Redial delay"), s.RedialDelayText);
+    // The world clock's places are stored with the options.
+    for (int i = 0; i < 5; ++i)
+        lost.Check(QStringLiteral("Location %1").arg(i + 1), s.WorldCity[i]);
+    lost.Report(ctx_.prompter);
     return true;
 }

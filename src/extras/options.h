@@ -58,6 +58,8 @@ public:
     // The length check of a log title box; the text to put back when it was
     // cut.
     std::optional<QString> EditTitle(const QString& text, bool filling);
+    // The same for the redial delay box.
+    std::optional<QString> EditRedialDelay(const QString& text, bool filling);
     // "&Extended" (true) or "&Normal" clicked for log 1..4. Changing the mode
     // of a log that exists asks to delete it first; answers the mode that
     // stands.

@@ -54,6 +54,7 @@ OptionsWindow::OptionsWindow(Options& options, const ColourState& colours, QWidg
     for (int i = 0; i < 4; ++i) {
         const QString log = QStringLiteral("Log %1").arg(i + 1);
         titles_[i] = Box(log + QStringLiteral(" title"), logs);
+        titles_[i]->setToolTip(QStringLiteral("At most %1 characters").arg(kLogTitleWidth));
         titles_[i]->setMinimumWidth(titles_[i]->fontMetrics().horizontalAdvance(QString(26, u'M')) /
                                     2);
         normal_[i] = Option(QStringLiteral("&Normal"), log + QStringLiteral(" Normal"), logs);
@@ -97,7 +98,11 @@ OptionsWindow::OptionsWindow(Options& options, const ColourState& colours, QWidg
     auto* redial = new QVBoxLayout;
     redial->addWidget(new QLabel(QStringLiteral("Redial delay (seconds)"), this));
     redialDelay_ = Box(QStringLiteral("Redial delay (seconds)"), this);
-    redialDelay_->setMaxLength(kRedialDelayWidth);
+    redialDelay_->setToolTip(QStringLiteral("At most %1 characters").arg(kRedialDelayWidth));
+    connect(redialDelay_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (const std::optional<QString> cut = options_.EditRedialDelay(text, filling_))
+            redialDelay_->setText(*cut);
+    });
     redial->addWidget(redialDelay_);
     middle->addLayout(redial);
 

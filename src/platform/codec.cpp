@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <array>
 
+#include "platform/prompter.h"
+
 namespace {
 
 // Built once from Qt's own converter. The five bytes Windows-1252 leaves
@@ -68,4 +70,30 @@ QByteArray Encode(QStringView text) {
     return out;
 }
 
+bool Holds(QStringView text) {
+    const Tables& t = TheTables();
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80 && !t.encode.contains(c.unicode())) return false;
+    }
+    return true;
+}
+
 }  // namespace Ansi
+
+void LostCharacters::Check(const QString& field, QStringView text) {
+    if (!Ansi::Holds(text) && !fields_.contains(field)) fields_.append(field);
+}
+
+QString LostCharacters::Message() const {
+    if (fields_.isEmpty()) return QString();
+    QString names = fields_.back();
+    if (fields_.size() > 1)
+        names = fields_.first(fields_.size() - 1).join(QStringLiteral(", ")) +
+                QStringLiteral(" and ") + names;
+    return QStringLiteral("Some characters of ") + names +
+           QStringLiteral(" cannot be stored and were saved as \"?\".");
+}
+
+void LostCharacters::Report(Prompter& prompter) const {
+    if (Any()) prompter.Inform(Message());
+}

@@ -4,13 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "platform/datafile.h"
 
 namespace {
 
@@ -64,15 +63,6 @@ QRegularExpression WildcardRegex(const QString& pattern) {
     return QRegularExpression(QRegularExpression::anchoredPattern(re),
                               QRegularExpression::CaseInsensitiveOption |
                                   QRegularExpression::DotMatchesEverythingOption);
-}
-
-// The rename itself is durable only once the directory is written out.
-void SyncDirectoryOf(const QString& path) {
-    const QString dir = QFileInfo(path).absolutePath();
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 bool HasWildcard(const QString& pattern) {
@@ -134,6 +124,7 @@ bool RenameFile(const QString& from, const QString& to, QString* error) {
         SetError(error, Reason(errno));
         return false;
     }
+    SyncDirectoryOf(to);
     return true;
 }
 
@@ -152,26 +143,6 @@ bool ReplaceFile(const QString& from, const QString& to, QString* error) {
     return true;
 }
 
-bool WriteFileAtomically(const QString& name, const QByteArray& bytes, QString* error) {
-    QSaveFile file(ResolveFile(name));
-    // Unbuffered, so a write cut short (disk full, size limit) shows in the
-    // count written instead of vanishing in a buffer that commit() trusts.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        SetError(error, file.errorString());
-        return false;
-    }
-    if (!WriteAll(file, bytes)) {
-        SetError(error, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        SetError(error, file.errorString());
-        return false;
-    }
-    return true;
-}
-
 bool WriteAll(QFileDevice& file, QByteArrayView bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -179,20 +150,5 @@ bool WriteAll(QFileDevice& file, QByteArrayView bytes) {
         if (n <= 0) return false;
         done += n;
     }
-    return true;
-}
-
-bool ReadWholeFile(const QString& name, QByteArray* bytes, QString* error) {
-    QFile file(ResolveFile(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, file.errorString());
-        return false;
-    }
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        SetError(error, file.errorString());
-        return false;
-    }
-    if (bytes) *bytes = std::move(data);
     return true;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/datafile.h"
+
 class QFileDevice;
 
 // The existing file whose name equals `name` without regard to case (the exact
@@ -24,12 +26,7 @@ bool RenameFile(const QString& from, const QString& to, QString* error = nullptr
 // Moves `from` over `to` in one atomic step (rename(2)); `to` keeps the
 // spelling of the file it replaces.
 bool ReplaceFile(const QString& from, const QString& to, QString* error = nullptr);
-// Writes the whole file through a temporary file and a rename, so that a crash
-// or a full disk leaves the old content or the new one.
-bool WriteFileAtomically(const QString& name, const QByteArray& bytes, QString* error = nullptr);
 // Writes all of `bytes`, going on after a write cut short: a disk that fills
 // up then fails the next write, which gives the reason ("No space left on
 // device") where the short write alone gives none.
 bool WriteAll(QFileDevice& file, QByteArrayView bytes);
-// Reads the whole file; nullopt-like false when it cannot be read.
-bool ReadWholeFile(const QString& name, QByteArray* bytes, QString* error = nullptr);

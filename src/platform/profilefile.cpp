@@ -25,14 +25,22 @@ QStringView Trim(QStringView s) {
 struct Lines {
     QList<QString> lines;
     bool readable = true;  // false: the file exists but could not be read
+    QString why;           // and the reason
 };
+
+// Far more than any settings file holds; a larger one is not a settings file.
+constexpr qint64 kMaxProfileBytes = qint64(4) << 20;
 
 Lines Load(const QString& fileName) {
     Lines out;
     const QString path = ResolveFile(fileName);
-    if (!QFileInfo::exists(path)) return out;
+    // A link, also a dangling one, is not "no file": it is never read or replaced.
+    out.why = NotRegularReason(path);
+    if (out.why.isEmpty() && !QFileInfo::exists(path)) return out;
     QByteArray bytes;
-    if (!ReadWholeFile(path, &bytes)) {
+    WholeRead rules;
+    rules.maxBytes = kMaxProfileBytes;
+    if (!out.why.isEmpty() || !ReadWholeFile(path, &bytes, &out.why, rules)) {
         out.readable = false;
         return out;
     }
@@ -193,6 +201,12 @@ namespace {
 void SetKey(QList<QString>& lines, QStringView section, QStringView key, const QString& value) {
     QString clean = value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // A read drops one pair of quotes round a value ("C:\My Player\play.exe"
+    // "a song.mp3" would lose its outer ones, and become another command):
+    // such a value is written inside a pair of its own, so it reads back as it
+    // was. Blanks round a value without quotes are dropped as ever.
+    const QStringView trimmed = Trim(clean);
+    if (Unquote(trimmed) != trimmed) clean = QLatin1Char('"') + clean + QLatin1Char('"');
 
     const Range r = FindSection(lines, section);
     if (r.found()) {
@@ -218,19 +232,32 @@ void SetKey(QList<QString>& lines, QStringView section, QStringView key, const Q
 
 }  // namespace
 
+bool ProfileFile::Readable(QString* why) const {
+    const Lines file = Load(fileName_);
+    if (why) *why = file.why;
+    return file.readable;
+}
+
 bool ProfileFile::Write(QStringView section, QStringView key, const QString& value) {
     return WriteKeys(section, {{key.toString(), value}});
 }
 
 bool ProfileFile::WriteKeys(QStringView section, const QList<std::pair<QString, QString>>& keys) {
-    section = Trim(section);
-    if (!UsableName(section)) return false;
-    for (const auto& [key, value] : keys) {
-        if (!UsableName(Trim(key))) return false;
+    return WriteSections({{section.toString(), keys}});
+}
+
+bool ProfileFile::WriteSections(const QList<SectionKeys>& sections) {
+    for (const auto& [section, keys] : sections) {
+        if (!UsableName(Trim(section))) return false;
+        for (const auto& [key, value] : keys) {
+            if (!UsableName(Trim(key))) return false;
+        }
     }
     Lines file = Load(fileName_);
     if (!file.readable) return false;
-    for (const auto& [key, value] : keys) SetKey(file.lines, section, Trim(key), value);
+    for (const auto& [section, keys] : sections) {
+        for (const auto& [key, value] : keys) SetKey(file.lines, Trim(section), Trim(key), value);
+    }
     return Save(fileName_, file.lines);
 }
 

@@ -43,11 +43,19 @@ public:
     // The section read once (empty when it or the file is absent).
     ProfileSection ReadSection(QStringView section) const;
 
+    // False, with the reason, when the file is there but cannot be read (a
+    // link, a special file, one too large): nothing is then read from it or
+    // written to it.
+    bool Readable(QString* why = nullptr) const;
+
     // False when the file cannot be written; the old file is then unchanged.
     // Line ends inside the value become blanks, as they would end the line.
     bool Write(QStringView section, QStringView key, const QString& value);
     // Several keys of one section in one rewrite of the file: all or none.
     bool WriteKeys(QStringView section, const QList<std::pair<QString, QString>>& keys);
+    // Keys of several sections in one rewrite: all or none.
+    using SectionKeys = std::pair<QString, QList<std::pair<QString, QString>>>;
+    bool WriteSections(const QList<SectionKeys>& sections);
     bool RemoveKey(QStringView section, QStringView key);
     bool RemoveSection(QStringView section);
 

@@ -51,6 +51,17 @@ public:
     }
 };
 
+// What a message quotes of a file or of typed input: at most this many
+// characters, then "…". A whole import line of a million fields took the
+// message box half a minute to lay out, and no one reads that far.
+inline constexpr qsizetype kExcerptLength = 60;
+inline QString Excerpt(QStringView text) {
+    if (text.size() <= kExcerptLength) return text.toString();
+    qsizetype n = kExcerptLength;
+    if (text[n - 1].isHighSurrogate()) --n;  // never half a character
+    return text.first(n).toString() + QChar(0x2026);
+}
+
 // Shows the hourglass for the lifetime of the object.
 class BusyCursor {
 public:

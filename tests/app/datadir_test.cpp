@@ -1,5 +1,8 @@
 #include "app/datadir.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,7 +71,9 @@ TEST(DataDir, ADirectoryThatCannotBeCreatedOrWrittenIsRefusedWithAReason) {
         {base.filePath("file"), "is not a directory"},
         {base.filePath("file/sub"), "cannot be created"},
         {QStringLiteral("/proc/vokari-test"), "cannot be created"},
-        {QStringLiteral("/proc"), "cannot be written"},  // not writable even for root
+        // Not writable even for root; another user's to anyone else.
+        {QStringLiteral("/proc"),
+         ::geteuid() == 0 ? "cannot be written" : "belongs to another user"},
     };
     for (const Case& c : cases) {
         QString error;
@@ -77,6 +82,71 @@ TEST(DataDir, ADirectoryThatCannotBeCreatedOrWrittenIsRefusedWithAReason) {
         EXPECT_TRUE(error.contains(c.path)) << error.toStdString();
     }
     EXPECT_EQ(QDir::currentPath(), previous);
+}
+
+TEST(DataDir, ADirectoryOthersCanChangeIsRefusedSayingHowToFixIt) {
+    QTemporaryDir base;
+    const QString previous = QDir::currentPath();
+    for (const mode_t mode : {0770, 0702, 0777}) {
+        const QString path = base.filePath(QStringLiteral("shared%1").arg(mode, 0, 8));
+        ASSERT_TRUE(QDir().mkdir(path));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        QString error;
+        EXPECT_FALSE(PrepareDataDir(path, &error)) << path.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("can be changed by other users (its permissions "
+                                                  "are 0%1)")
+                                       .arg(mode, 0, 8)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("chmod 700 ") + path)) << error.toStdString();
+    }
+    // Readable by others is the owner's choice and no danger to the files.
+    const QString readable = base.filePath(QStringLiteral("readable"));
+    ASSERT_TRUE(QDir().mkdir(readable));
+    ASSERT_EQ(::chmod(QFile::encodeName(readable).constData(), 0755), 0);
+    QString error;
+    EXPECT_TRUE(PrepareDataDir(readable, &error)) << error.toStdString();
+    QDir::setCurrent(previous);
+}
+
+TEST(DataDir, ADirectoryOfAnotherUserIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a directory to another user";
+    QTemporaryDir base;
+    const QString path = base.filePath(QStringLiteral("theirs"));
+    ASSERT_TRUE(QDir().mkdir(path));
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    const QString previous = QDir::currentPath();
+    QString error;
+    EXPECT_FALSE(PrepareDataDir(path, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("belongs to another user"))) << error.toStdString();
+    EXPECT_EQ(QDir::currentPath(), previous);
+}
+
+TEST(DataDir, ANameThatIsNotUtf8IsRefusedNotReplacedByAnother) {
+    // As the arguments and the environment arrive decoded.
+    const QString broken = QString::fromLocal8Bit("/tmp/caf\xe9");
+    ASSERT_TRUE(broken.contains(QChar::ReplacementCharacter));
+    EnvGuard v("VOKARI_DIR", nullptr);
+    const DataDirChoice fromArgument = ChooseDataDir({"--data-dir", broken});
+    EXPECT_TRUE(fromArgument.error.contains(QStringLiteral("not valid UTF-8")))
+        << fromArgument.error.toStdString();
+    EnvGuard fromEnvironment("VOKARI_DIR", "/tmp/caf\xe9");
+    EXPECT_TRUE(ChooseDataDir({}).error.contains(QStringLiteral("not valid UTF-8")));
+    EXPECT_TRUE(ChooseDataDir({"--data-dir", QStringLiteral("/tmp/caf\u00e9")}).error.isEmpty());
+}
+
+TEST(DataDir, AShippedFileIsNeverCopiedThroughALinkPlantedInItsPlace) {
+    QTemporaryDir shipped;
+    QTemporaryDir outside;
+    QFile f(shipped.filePath("VokaHelp.hlp"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("shipped");
+    f.close();
+    TempDataDir dir;
+    const QString target = outside.filePath("planted.hlp");
+    ASSERT_TRUE(QFile::link(target, QStringLiteral("VokaHelp.hlp")));
+    CopyShippedFiles(shipped.path());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo(QStringLiteral("VokaHelp.hlp")).isSymLink());
 }
 
 TEST(DataDir, ShippedFilesAreCopiedOnlyWhereMissing) {

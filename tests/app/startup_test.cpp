@@ -1,8 +1,14 @@
 #include "app/startup.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
 
 #include "app/settingsrecords.h"
 #include "appfixture.h"
@@ -71,13 +77,34 @@ TEST_F(StartupTest, AFirstStartInAnEmptyDirectoryCreatesBookOneAndTheSettingsFil
 
 TEST_F(StartupTest, ASecondCopyOnTheSameDataDirectoryIsRefused) {
     InstanceLock first(dir.Path());
-    ASSERT_TRUE(first.TryLock());
+    ASSERT_EQ(first.TryLock(), InstanceLock::Outcome::Locked);
     EXPECT_EQ(Start(), StartResult::SecondCopy);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "A copy of this program is already running!");
     EXPECT_EQ(prompter.shown[0].icon, Prompter::Icon::Exclamation);
     EXPECT_FALSE(TempDataDir::Exists("VokaLst1.dat"));
     EXPECT_TRUE(view.calls.isEmpty());
+}
+
+TEST_F(StartupTest, ALockFileNoCopyHoldsDoesNotStopTheStart) {
+    TempDataDir::Write("vokatel.lock", "garbled\n");
+    ASSERT_EQ(Start(), StartResult::Running);
+    EXPECT_TRUE(prompter.shown.empty());
+    InstanceLock second(dir.Path());
+    EXPECT_EQ(second.TryLock(), InstanceLock::Outcome::HeldByOther);
+}
+
+TEST_F(StartupTest, ALockFileThatCannotBeWrittenIsReportedAndNothingStarts) {
+    const QString place = dir.FilePath("gone");
+    EXPECT_EQ(startup.StartProgram(place), StartResult::Failed);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "The lock file " + QDir::toNativeSeparators(place) +
+                                          "/vokatel.lock cannot be written: No such file or "
+                                          "directory");
+    EXPECT_EQ(prompter.shown[0].icon, Prompter::Icon::Exclamation);
+    EXPECT_FALSE(TempDataDir::Exists("VokaLst1.dat"));
+    EXPECT_TRUE(view.calls.isEmpty());
+    EXPECT_TRUE(hooks.calls.isEmpty());
 }
 
 TEST_F(StartupTest, OptionsOfTheStoredRecordShapeTheMainWindow) {
@@ -195,6 +222,46 @@ TEST_F(StartupTest, TheCloseRequestIsRefusedDuringACallAndWhileTheAlarmIsArmed) 
     EXPECT_FALSE(TempDataDir::Exists("Voka1.Tmp"));
     EXPECT_EQ(prompter.busyDepth, 0);
     EXPECT_GT(prompter.maxBusyDepth, 0);
+}
+
+// A settings file the program cannot read as a file is refused at the start,
+// naming it: never a hang on a pipe, an abort on a huge file, or a start on
+// defaults that every later save would then fail on.
+TEST_F(StartupTest, ASettingsFileThatIsNoFileRefusesTheStartNamingIt) {
+    QTemporaryDir outside;
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        const char* reason;
+    } const cases[] = {
+        {"a named pipe", [] { ASSERT_EQ(::mkfifo("Vokari.ini", 0600), 0); },
+         "It is a named pipe, not a regular file"},
+        {"a link out of the directory",
+         [&] { ASSERT_TRUE(QFile::link(outside.filePath("their.ini"), "Vokari.ini")); },
+         "It is a symbolic link, not a regular file"},
+        {"a link to a device", [] { ASSERT_TRUE(QFile::link("/dev/zero", "Vokari.ini")); },
+         "It is a symbolic link, not a regular file"},
+        {"a huge file",
+         [] {
+             QFile f("Vokari.ini");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(2) << 30));
+         },
+         "It is too large: 2147483648 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDir fresh;
+        c.plant();
+        prompter.shown.clear();
+        Startup again{ctx, view, hooks};
+        EXPECT_EQ(again.StartProgram(fresh.Path()), StartResult::Failed);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_TRUE(prompter.shown[0].text.startsWith(
+            QStringLiteral("Unable to read Vokari.ini: ") + QLatin1String(c.reason)))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_FALSE(TempDataDir::Exists("VokaLst1.dat")) << "nothing was started";
+        EXPECT_FALSE(QFileInfo::exists(outside.filePath("their.ini")));
+    }
 }
 
 TEST(ClockFormat, AnAmPmMarkerMeansATwelveHourClock) {

@@ -153,6 +153,28 @@ TEST_F(BookTest, DaysSwitchThroughTheStore) {
     EXPECT_EQ(book.EntryDays(), (std::vector<int>{kJan2, kJan5}));
 }
 
+TEST_F(BookTest, DaysThatLoseCharactersAreNamedOnceWhenTheBookIsSaved) {
+    TempDataDir::Write(kFile, ":~34701\r\nfirst day\r\n:~34704\r\nline one\r\n");
+    Open(kJan2);
+    book.SetBoxText(QString::fromUtf8("Spotkanie w \u0141odzi"));
+    Store(kJan5);
+    book.SetBoxText(QString::fromUtf8("line one \u2192 two"));  // an arrow
+    Store(kJan2);
+    Store(kJan5);  // unchanged days lose nothing new
+    EXPECT_TRUE(prompter.shown.empty());
+    Save();
+    EXPECT_EQ(
+        prompter.Texts(),
+        QStringList{QStringLiteral("Some characters of ") + Long(kJan2) + QStringLiteral(" and ") +
+                    Long(kJan5) + QStringLiteral(" cannot be stored and were saved as \"?\".")});
+    EXPECT_EQ(TempDataDir::Read(kFile),
+              ":~34701\r\nSpotkanie w ?odzi\r\n:~34704\r\nline one ? two\r\n");
+    // Said once: the next save of the same text says nothing more.
+    prompter.shown.clear();
+    Save();
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
 TEST_F(BookTest, FileNamesIgnoreLetterCase) {
     TempDataDir::Write("APPTDAT2.DAT", ":~3\r\nold\r\n");
     Open(3, 2);

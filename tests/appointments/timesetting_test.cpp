@@ -251,6 +251,61 @@ TEST_F(TimeSettingTest, PlayCommandIsCheckedBeforeTheAlarmIsArmed) {
               QStringLiteral("mpg123 wake.mp3"));
 }
 
+TEST_F(TimeSettingTest, AnAnswerLongerThanReadsBackIsAskedForAgain) {
+    MakeProgram(QStringLiteral("mpg123"));
+    const QString command = QStringLiteral("mpg123 ") + QString(56, u'w');  // 63 characters
+    struct {
+        bool playFile;
+        QString answer;
+        QString prompt;
+    } cases[] = {{true, command, QStringLiteral("Enter File Path")},
+                 {false, QString(63, u'm'), QStringLiteral("Enter Alarm Message")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prompt.toStdString());
+        prompter.shown.clear();
+        prompter.inputDefaults.clear();
+        SetNow(2026, 12, 21, 6, 0, 0);
+        ctx.Clock24h = true;
+        setting.Open(TimeSetting::kAlarmTag, c.playFile);
+        Spin(TimeSetting::kHours, 1);
+        prompter.Next(Answer::Ok);
+        prompter.Type(c.answer + QStringLiteral("-too-long"));  // 72 characters
+        prompter.Next(Answer::Ok);
+        prompter.Type(c.answer);
+        EXPECT_TRUE(setting.Set());
+        EXPECT_EQ(prompter.Texts().mid(1),
+                  QStringList{QStringLiteral(" 72 characters entered.\rmax =  63")});
+        // The second box starts with what was typed, to be shortened.
+        EXPECT_EQ(prompter.inputDefaults.last(), c.answer + QStringLiteral("-too-long"));
+        const QString key = c.playFile ? QStringLiteral("PlayPath") : QStringLiteral("AlarmMsg");
+        EXPECT_EQ(ctx.ini.Read(QStringLiteral("wClock"), key, 64), c.answer);
+    }
+    // Cancel on the second box leaves the window open, nothing armed anew.
+    ctx.alarm.armed = false;
+    setting.Open(TimeSetting::kAlarmTag, false);
+    prompter.Next(Answer::Ok);
+    prompter.Type(QString(64, u'x'));
+    prompter.Next(Answer::Ok);
+    prompter.Type(std::nullopt);
+    EXPECT_FALSE(setting.Set());
+    EXPECT_FALSE(ctx.alarm.armed);
+}
+
+TEST_F(TimeSettingTest, AnAlarmMessageThatLosesCharactersIsSavedAndNamed) {
+    SetNow(2026, 12, 21, 6, 0, 0);
+    Open24(TimeSetting::kAlarmTag);
+    Spin(TimeSetting::kHours, 1);
+    prompter.Next(Answer::Ok);
+    prompter.Type(QString::fromUtf8("Zadzwo\u0144 do banku"));
+    EXPECT_TRUE(setting.Set());
+    EXPECT_EQ(prompter.Texts().mid(1),
+              QStringList{QStringLiteral("Some characters of Alarm Message cannot be stored and "
+                                         "were saved as \"?\".")});
+    EXPECT_EQ(ctx.ini.Read(QStringLiteral("wClock"), QStringLiteral("AlarmMsg"), 64),
+              QStringLiteral("Zadzwo? do banku"));
+    EXPECT_TRUE(ctx.alarm.armed);
+}
+
 TEST_F(TimeSettingTest, WindowShowsTheFieldsAndForwardsSpinsResetsAndSet) {
     EnsureApplication();
     SetNow(2026, 12, 21, 11, 58, 20);

@@ -19,6 +19,7 @@
 #include "mainwin/controls/timeofdaydisplay.h"
 #include "mainwin/controls/zoneoffset.h"
 #include "mainwin/mainwindow.h"
+#include "platform/numbers.h"
 #include "qtapp.h"
 
 namespace {
@@ -287,6 +288,45 @@ TEST_F(WorldClockTest, RecordTwoGetsOnlyTheClockFields) {
     EXPECT_EQ(r.BbsUserId[0].trimmed(), QStringLiteral("01.008.019.018.016.0"));
     EXPECT_EQ(r.Name.trimmed(), QStringLiteral("Telephone Log for Book 1"));
     EXPECT_EQ(ctx.book.OpenBookNo, 0);
+}
+
+TEST_F(WorldClockTest, ANameTypedIntoTheSetupStopsAtTwelveCharactersAndSaysSo) {
+    WorldClockSetupWindow w(ctx, nullptr);
+    w.Prepare(1);
+    w.nameBox(1)->clear();
+    for (QChar c : QStringLiteral("Ulaanbaatar City")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w.nameBox(1), &key);
+    }
+    EXPECT_EQ(w.nameBox(1)->text(), QStringLiteral("Ulaanbaatar "));
+    // Once, when the thirteenth character came; the rest found the box full.
+    EXPECT_EQ(prompter.Texts(),
+              QStringList(4, QStringLiteral(" 13 characters entered.\rmax =  12")));
+    EXPECT_FALSE(w.nameBox(1)->toolTip().isEmpty());
+    w.setButton()->click();
+    EXPECT_EQ(ctx.settings.WorldCity[0], QStringLiteral("Ulaanbaatar "));
+}
+
+TEST_F(WorldClockTest, StoredPlacesReadBackAsSetAndLostCharactersAreNamed) {
+    CreateBookOne();
+    WorldClockValues values = ReadWorldClock(ctx.settings);
+    std::array<QString, kWorldPlaces> names = values.cityName;
+    std::array<QString, kWorldPlaces> offsets;
+    for (int i = 0; i < kWorldPlaces; ++i) offsets[i] = OffsetField(values.cityOffset[i]);
+    names[1] = QString::fromUtf8("\u6771\u4EAC");    // Tokyo in its own script
+    names[2] = QStringLiteral("New York City, NY");  // more than a field holds
+    ApplySetup(values, names, offsets, QStringLiteral("-3.14159265358979"));
+    WriteWorldClock(values, ctx.settings);
+    ASSERT_TRUE(SaveWorldClockRecord(ctx));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Some characters of Location 2 cannot be stored and "
+                                         "were saved as \"?\".")});
+    const BookRecord r = Record2();
+    EXPECT_EQ(r.PhoneLabel[2].trimmed(), QStringLiteral("??"));
+    EXPECT_EQ(r.PhoneLabel[3], QStringLiteral("New York Cit"));
+    // The local offset fits its field, so the next start reads what was set.
+    EXPECT_EQ(r.PhoneLabel[0].trimmed(), ctx.settings.WorldHome);
+    EXPECT_NEAR(LeadingNumber(r.PhoneLabel[0]), 24 - 3.14159265358979, 1e-8);
 }
 
 TEST_F(WorldClockTest, ClickOnAPlaceOpensTheSetupAndShowsTheNewValues) {

@@ -49,6 +49,23 @@ TEST_F(AddressBookTest, AChangeIsSavedOnOkAfterMessageFive) {
     EXPECT_EQ(ctx.selection.ChosenBook, 0);
 }
 
+TEST_F(AddressBookTest, ASaveThatLosesCharactersKeepsTheRestAndSaysWhichFields) {
+    View(QStringLiteral("Anna"), [this](AddressBookEditor& e) {
+        e.Edit(EntryField::City, QString::fromUtf8("\u0141\u00F3d\u017A"));
+        e.Edit(EntryField::Company, QString::fromUtf8("Caf\u00E9 \u20AC"));  // fits
+        e.Edit(EntryField::Remarks, QString::fromUtf8("call \U0001F4DE"));
+        e.Done();
+    });
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Some characters of City and Remarks cannot be stored "
+                                         "and were saved as \"?\".")});
+    const BookRecord saved = ReadBook(2)[1];
+    EXPECT_EQ(saved.City.trimmed(), QString::fromUtf8("?\u00F3d?"));
+    EXPECT_EQ(saved.Company.trimmed(), QString::fromUtf8("Caf\u00E9 \u20AC"));
+    EXPECT_EQ(saved.Remarks.trimmed(), QStringLiteral("call ?"));
+    EXPECT_EQ(saved.PhoneNumber[0].trimmed(), QStringLiteral("555-0100"));
+}
+
 TEST_F(AddressBookTest, CancelOnMessageFiveWritesNothingAndDoneHandsTheEntryOver) {
     View(QStringLiteral("Anna"), [this](AddressBookEditor& e) {
         e.Edit(EntryField::City, QStringLiteral("Bergen"));
@@ -172,6 +189,56 @@ TEST(EntryNotesName, TheNameAfterTheTildeMustBeABareShortName) {
         EXPECT_EQ(n.kind, c.kind);
         EXPECT_EQ(n.fileName, QString::fromLatin1(c.file));
     }
+}
+
+// The notes name is always a ".txt" name, so these are the program's files it
+// can meet: the work file that every start deletes and the call logs.
+TEST(EntryNotesName, NamesOfTheProgramsOwnFilesAreRefusedInEveryLetterCase) {
+    using Kind = EntryNotesName::Kind;
+    const char* reserved[] = {"temp", "Vokatel1", "Vokatel2", "Vokatel3", "Vokatel4"};
+    for (const char* base : reserved) {
+        const QString name = QString::fromLatin1(base);
+        QString alternating = name;
+        for (qsizetype i = 0; i < alternating.size(); i += 2)
+            alternating[i] =
+                alternating[i].isUpper() ? alternating[i].toLower() : alternating[i].toUpper();
+        for (const QString& spelled : {name, name.toLower(), name.toUpper(), alternating}) {
+            for (const QString& remarks :
+                 {u'~' + spelled, QStringLiteral("see ~") + spelled + QStringLiteral(".doc now")}) {
+                SCOPED_TRACE(remarks.toStdString());
+                const EntryNotesName n = EntryNotesNameOf(remarks);
+                EXPECT_EQ(n.kind, Kind::Reserved);
+                EXPECT_EQ(n.fileName, spelled + QStringLiteral(".txt"));
+            }
+        }
+    }
+    // Names next to them stay free, and so do the other notes files.
+    for (const char* free : {"tempo", "temp1", "Vokatel0", "Vokatel5", "Vokatel", "Vokanote",
+                             "VOKANTE2", "VokaLst1", "Vokari", "AddrBk2"}) {
+        SCOPED_TRACE(free);
+        EXPECT_EQ(EntryNotesNameOf(u'~' + QString::fromLatin1(free)).kind, Kind::Name);
+    }
+}
+
+TEST_F(AddressBookTest, ANotesNameOfTheProgramsOwnFilesIsRefusedAndNoFileIsTouched) {
+    session.addressBook().openEntryNotes = [this](const QString& f) { notesOpened.push_back(f); };
+    TempDataDir::Write(QStringLiteral("Vokatel2.txt"), "the log");
+    View(QStringLiteral("Anna"), [&](AddressBookEditor& e) {
+        e.Edit(EntryField::Remarks, QStringLiteral("~TEMP"));
+        e.RemarksActivated();
+        e.Edit(EntryField::Remarks, QStringLiteral("calls in ~vokatel2"));
+        e.Enter(EntryControl::Remarks);
+        messageView.answers.push_back({true, false});
+        e.Done();
+    });
+    EXPECT_TRUE(notesOpened.empty());
+    EXPECT_FALSE(TempDataDir::Exists(QStringLiteral("TEMP.txt")));
+    EXPECT_EQ(TempDataDir::Read(QStringLiteral("Vokatel2.txt")), QByteArray("the log"));
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{QStringLiteral("TEMP.txt is one of Vokari's own files; choose another "
+                                          "name for the notes."),
+                           QStringLiteral("vokatel2.txt is one of Vokari's own files; choose "
+                                          "another name for the notes.")}));
 }
 
 TEST_F(AddressBookTest, TheRemarksOpenTheNamedNotesFileCreatedWhenMissing) {

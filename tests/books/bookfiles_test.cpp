@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <vector>
 
 #include "app/appcontext.h"
@@ -141,7 +144,7 @@ TEST_F(BookFilesTest, OpenBookCreatesCountsAndEnables) {
     ASSERT_TRUE(files.OpenBook(3));
     EXPECT_EQ(ctx.book.OpenBookNo, 3);
     EXPECT_EQ(ctx.book.RecordCount[3], 4);
-    EXPECT_EQ(ctx.book.handle->fileName(), QStringLiteral("VokaLst3.dat"));
+    EXPECT_EQ(ctx.book.BookFileName, QStringLiteral("VokaLst3.dat"));
     EXPECT_TRUE(prompter.shown.empty());
 }
 
@@ -166,6 +169,28 @@ TEST_F(BookFilesTest, OpenFailureIsReportedAndLeavesNoBookOpen) {
     prompter.shown.clear();
     EXPECT_FALSE(files.OpenBookFile(2));
     ExpectOneRefusal(QStringLiteral("Unable to open VokaLst2.dat: "));
+}
+
+// A book that is a link (also one to nothing yet) is refused, never opened
+// or created through the link, which would write outside the directory.
+TEST_F(BookFilesTest, ABookThatIsALinkIsRefusedAndNothingOutsideIsWritten) {
+    QTemporaryDir outside;
+    const QString existing = outside.filePath(QStringLiteral("their.dat"));
+    TempDataDir::Write(existing, BookBytes({NameRecord("A", 1)}));
+    ASSERT_TRUE(QFile::link(existing, QStringLiteral("VokaLst2.dat")));
+    ASSERT_TRUE(
+        QFile::link(outside.filePath(QStringLiteral("new.dat")), QStringLiteral("VokaLst3.dat")));
+    for (int book : {2, 3}) {
+        prompter.shown.clear();
+        EXPECT_FALSE(files.OpenBook(book));
+        ExpectOneRefusal(
+            QStringLiteral("Unable to open VokaLst%1.dat: It is a symbolic link, not a "
+                           "regular file")
+                .arg(book));
+        EXPECT_EQ(ctx.book.handle, nullptr);
+    }
+    EXPECT_EQ(TempDataDir::Read(existing), BookBytes({NameRecord("A", 1)}));
+    EXPECT_FALSE(QFileInfo::exists(outside.filePath(QStringLiteral("new.dat"))));
 }
 
 TEST_F(BookFilesTest, RecordsOnTheSharedHandle) {

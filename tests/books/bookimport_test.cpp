@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "books/importfile.h"
@@ -305,6 +306,63 @@ TEST_F(BookImportTest, APathologicalLineEndsTheImportWithItsMessage) {
     ASSERT_EQ(prompter.Texts().size(), 1);
     EXPECT_TRUE(prompter.Texts()[0].startsWith(
         QStringLiteral("There are more than 32 fields in this record.")));
+    EXPECT_FALSE(TempDataDir::Exists(BookFileNameOf(2)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BookImportTest, AMillionFieldLineIsQuotedInShortAndAnsweredFast) {
+    QByteArray line;
+    line.reserve(4 * 1000000 + 8);
+    for (int i = 0; i < 1000000; ++i) line += i == 0 ? "\"f\"" : ",\"f\"";
+    QElapsedTimer timer;
+    timer.start();
+    Import(2, "\"Good\",\"One\"\r\n" + line + "\r\n");
+    EXPECT_LT(timer.elapsed(), 3000);
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    const QString message = prompter.Texts()[0];
+    EXPECT_EQ(message, QStringLiteral("There are more than 32 fields in this record.\r") +
+                           QString::fromLatin1(line.left(60)) + QChar(0x2026) +
+                           QStringLiteral("\r(line 2 of Import.txt)"));
+    EXPECT_LT(message.size(), 150);
+    EXPECT_FALSE(TempDataDir::Exists(BookFileNameOf(2)));
+}
+
+TEST_F(BookImportTest, ALongFileNameIsQuotedInShort) {
+    const QString name = QString(300, u'n') + QStringLiteral(".txt");
+    fields.mask = kLastFirstPh1;
+    prompter.Type(name);
+    importer.ImportBook(2);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Unable to find file ") + name.left(60) + QChar(0x2026)});
+}
+
+TEST_F(BookImportTest, FieldsThatLoseCharactersAreNamedOnceWithTheFirstLine) {
+    // UTF-8: a Polish name and a Greek identifier; Müller fits Windows-1252.
+    Import(2,
+           "\"M\xC3\xBCller\",\"Anna\",\"555-01\",\"home\"\r\n"
+           "\"\xC5\x81ukasz\",\"Piotr\",\"555-02\",\"\xCE\xB3\xCF\x81\"\r\n"
+           "\"Nowak\",\"Zo\xC5\x9Bka\",\"555-03\",\"work\"\r\n",
+           Bit(kLast) | Bit(kFirst) | Bit(kPhone1));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Some characters of Name and Identifier 1 cannot be "
+                                         "stored and were saved as \"?\".\r(first in line 2 of "
+                                         "Import.txt)")});
+    // Every line was stored, with "?" in place of what did not fit.
+    const std::vector<BookRecord> records = ReadBook(2);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].Name.trimmed(), QString::fromUtf8("M\u00FCller, Anna"));
+    EXPECT_EQ(records[1].Name.trimmed(), QStringLiteral("?ukasz, Piotr"));
+    EXPECT_EQ(records[1].PhoneLabel[0].trimmed(), QStringLiteral("??"));
+    EXPECT_EQ(records[2].Name.trimmed(), QStringLiteral("Nowak, Zo?ka"));
+}
+
+TEST_F(BookImportTest, AFailedImportDoesNotReportLostCharacters) {
+    Import(2, "\"\xC5\x81ukasz\",\"Piotr\"\r\n\"Jones\",Bob\r\n");
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("There is a problem")));
     EXPECT_FALSE(TempDataDir::Exists(BookFileNameOf(2)));
 }
 

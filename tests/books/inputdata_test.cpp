@@ -16,6 +16,33 @@ protected:
     }
 };
 
+TEST_F(InputDataTest, AnEntryThatLosesCharactersIsStoredAndTheFieldsAreNamedOnce) {
+    WriteBook(2, {Entry(QStringLiteral("Old"))});
+    inputData.script.Then([this](InputDataEditor& e) {
+        Type(e, EntryField::Name, QString::fromUtf8("\u0141ukasz"));
+        Type(e, EntryField::City, QStringLiteral("Warsaw"));
+        lists.script.Then([](EntryLists& l) {
+            l.Edit(ListKind::Phone, 1, 1, QString::fromUtf8("\u03B3\u03C1"));  // Greek
+            return true;
+        });
+        e.OpenList(ListKind::Phone);
+        e.More();
+        // The next entry fits: nothing more is said.
+        Type(e, EntryField::Name, QString::fromUtf8("M\u00FCller"));
+        e.Done();
+    });
+    editor().AddNames(2);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Some characters of Name and Identifier 2 cannot be "
+                                         "stored and were saved as \"?\".")});
+    const std::vector<BookRecord> records = ReadBook(2);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1].Name.trimmed(), QStringLiteral("?ukasz"));
+    EXPECT_EQ(records[1].City.trimmed(), QStringLiteral("Warsaw"));
+    EXPECT_EQ(records[1].PhoneLabel[1].trimmed(), QStringLiteral("??"));
+    EXPECT_EQ(records[2].Name.trimmed(), QString::fromUtf8("M\u00FCller"));
+}
+
 TEST_F(InputDataTest, MoreMoreCancelKeepsTheTwoStoredEntriesAndNothingOfTheThird) {
     WriteBook(2, {Entry(QStringLiteral("Old"))});
     inputData.script.Then([this](InputDataEditor& e) {

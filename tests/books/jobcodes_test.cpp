@@ -46,7 +46,7 @@ struct ScriptedJobCodeData : JobCodeDataView {
             presses.pop_front();
         }
         for (const Press& p : steps) {
-            const QString text = QString::fromLatin1(p.text);
+            const QString text = QString::fromUtf8(p.text);
             switch (p.key) {
                 case Key::More:
                     answers.push_back(entry.More(text));
@@ -122,6 +122,17 @@ TEST_F(JobCodesTest, MoreMoreDoneAppendsRecordsNumberedAfterTheLast) {
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(codes.current().Code, Padded("c"));
     EXPECT_EQ(codes.current().RecNo, 5);
+}
+
+TEST_F(JobCodesTest, ACodeThatLosesCharactersIsStoredAndSaysSoEachTime) {
+    data.presses.push_back({{Key::More, "\xC5\x81\xC3\xB3\x64\xC5\xBA-1"},  // Łódź-1
+                            {Key::More, "Plain"},
+                            {Key::Done, "\xCE\xB3-2"}});  // γ-2
+    codes.AddJobCodes();
+    EXPECT_EQ(CodeFile(), Recs({"?\xF3\x64?-1", "Plain", "?-2"}));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList(2, QStringLiteral("Some characters of Job Code cannot be stored and "
+                                            "were saved as \"?\".")));
 }
 
 TEST_F(JobCodesTest, TheFirstNewCodeGoesBehindTheLastNumberedRecord) {

@@ -259,7 +259,7 @@ TEST_F(ListingsTest, FileNamesOutsideTheDataDirectoryOrOfTheProgramAreRefused) {
     WriteBook(2, {Entry(QStringLiteral("A"))});
     TempDataDir::Write(QStringLiteral("keep.txt"), "old");
     for (const char* name : {"../out.txt", "sub/out.txt", ".hidden", "-rf", "VokaLst2.dat",
-                             "vokari.INI", "Voka1.Tmp"}) {
+                             "vokari.INI", "Voka1.Tmp", "TEMP.txt", "vokatemp.TMP"}) {
         fields.answers = {ListField::kName};
         prompter.Type(QString::fromLatin1(name));
         listings.ListBook(2, ListOutput::File, true);
@@ -340,6 +340,27 @@ TEST_F(ListingsTest, MissingEnvelopeSectionIsWrittenWithDefaults) {
     ASSERT_TRUE(SaveEnvelopeSettings(ctx.ini, prompter, changed));
     EXPECT_TRUE(TempDataDir::Read(QStringLiteral("Vokari.ini")).contains("RtnX=1417.5"));
     EXPECT_EQ(LoadEnvelopeSettings(ctx.ini, prompter), changed);
+}
+
+TEST_F(ListingsTest, EnvelopeFontsAreStoredWholeOrNotTakenAtAll) {
+    // A name longer than the settings file reads back would be another font
+    // after a restart: it is refused and the font before is kept.
+    EXPECT_TRUE(AcceptFontName(QString(24, u'F'), prompter));
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(AcceptFontName(QStringLiteral("Noto Sans Canadian Aboriginal"), prompter));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("The font name Noto Sans Canadian Aboriginal is longer "
+                                         "than the 24 characters Vokari can store for it; choose "
+                                         "another font.")});
+    // One that Windows-1252 cannot hold is stored with "?" and named.
+    prompter.shown.clear();
+    EnvelopeSettings s;
+    s.addrFont.name = QString::fromUtf8("\u65B0\u7D30\u660E\u9AD4");  // a Chinese font
+    ASSERT_TRUE(SaveEnvelopeSettings(ctx.ini, prompter, s));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Some characters of Delivery Address Font cannot be "
+                                         "stored and were saved as \"?\".")});
+    EXPECT_EQ(LoadEnvelopeSettings(ctx.ini, prompter)->addrFont.name, QStringLiteral("????"));
 }
 
 class EnvelopeTest : public ListingsTest {

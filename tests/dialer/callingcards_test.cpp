@@ -193,6 +193,27 @@ TEST_F(CardsTest, OkSavesTheCardsBeforeTheFirstEmptyRowAndTheSelectedRow) {
     EXPECT_TRUE(prompter.shown.empty());
 }
 
+TEST_F(CardsTest, CardFieldsHoldWhatReadsBackAndLostCharactersAreNamed) {
+    EXPECT_FALSE(CheckCardText(QString(kCardValueLength, u'7'), prompter));
+    EXPECT_EQ(CheckCardText(QString(kCardValueLength + 1, u'7'), prompter),
+              QString(kCardValueLength, u'7'));
+    EXPECT_EQ(prompter.beeps, 1);
+    CardList list;
+    list.rows[0] = {QString::fromUtf8("Karta \u0141"), QStringLiteral("1"), QStringLiteral("1800"),
+                    QString(), QString()};
+    list.rows[1] = {QStringLiteral("Work"), QStringLiteral("2"), QStringLiteral(",,777"),
+                    QStringLiteral("3"), QString::fromUtf8("\u2460\u2461")};
+    list.selected = 1;
+    EXPECT_TRUE(cards.ChooseCard(list));
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{QStringLiteral(" 64 characters entered.\rmax =  63"),
+                           QStringLiteral("Some characters of Card Name 1 and Second number 2 "
+                                          "cannot be stored and were saved as \"?\".")}));
+    EXPECT_EQ(Key("Name1"), QStringLiteral("Karta ?"));
+    EXPECT_EQ(Key("Number2(2)"), QStringLiteral("??"));
+    EXPECT_EQ(Key("Box"), QStringLiteral("2"));
+}
+
 TEST_F(CardsTest, ABlankSelectionKeepsTheWindowOpenAndWritesNothing) {
     CardList list;
     list.rows[0] = Card("Home", "1", "1800", "", "");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <deque>
 #include <vector>
 
@@ -204,6 +207,31 @@ TEST_F(CallLogTest, AnExtendedLogCarriesTheEntrysFieldsAndThePurpose) {
             QString(60, u' ')};
     EXPECT_EQ(TempDataDir::Read(QStringLiteral("Vokatel2.txt")), Lines(expected));
     EXPECT_EQ(LogLines(2).at(3).indexOf(QStringLiteral("Name")), 20);
+}
+
+TEST_F(CallLogTest, ATypedPurposeOrNameThatLosesCharactersIsLoggedAndNamed) {
+    ctx.settings.LogModeBits = 2;
+    ChooseEntry(2, QStringLiteral("Miller, Jo"), QStringLiteral("555-0188"));
+    prompter.Type(QString::fromUtf8("Wycena \u0142ad"));  // Polish
+    ConnectedCall(65);
+    log.StartStopKey();
+    // A walk-in caller whose name is typed; the purpose fits.
+    clock.Advance(20000);
+    manual.answers = {Typed(2, QString::fromUtf8("\u0141ukasz"), QStringLiteral("555-9000"))};
+    prompter.Type(QString::fromUtf8("Caf\u00E9"));
+    log.StartStopKey();
+    Tick(40);
+    log.StartStopKey();
+
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{QStringLiteral("Some characters of Purpose cannot be stored and were "
+                                          "saved as \"?\"."),
+                           QStringLiteral("Some characters of Name cannot be stored and were "
+                                          "saved as \"?\".")}));
+    const QStringList lines = LogLines(2);
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_TRUE(lines[6].endsWith(QStringLiteral("Wycena ?ad"))) << lines[6].toStdString();
+    EXPECT_TRUE(lines[7].contains(QStringLiteral("?ukasz"))) << lines[7].toStdString();
 }
 
 TEST_F(CallLogTest, MinutesAreWholeStartedMinutesOrMinutesAndSeconds) {
@@ -462,6 +490,22 @@ TEST_F(CallLogTest, WithoutTheNameSelectionABookSourceTakesTheTypedName) {
     EXPECT_FALSE(manual.setups[0].booksPickEntries);
     EXPECT_EQ(LogLines(1).last(),
               "12/21/26  10:00     Typed Name                        555-0100       2");
+}
+
+TEST_F(CallLogTest, ALogThatIsALinkIsNeitherFollowedNorCreatedOutside) {
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("elsewhere.txt"));
+    ASSERT_TRUE(QFile::link(target, QStringLiteral("Vokatel1.txt")));
+    ctx.settings.LogModeBits = 1;
+    ChooseEntry(1, QStringLiteral("Smith, Al"), QStringLiteral("555-0123"));
+    ConnectedCall(30);
+    log.StartStopKey();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(
+        "Unable to open the log file Vokatel1.txt.\rIt is a symbolic link, not a regular file"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    ExpectIdle();
 }
 
 TEST_F(CallLogTest, ALogThatCannotBeOpenedIsReportedAndTheCallEnds) {

@@ -63,6 +63,23 @@ TEST_F(ComPortSetupTest, SetStoresThePortStringsModeAndVolumesInRecordOne) {
     EXPECT_EQ(ctx.main.modemStatus, "Modem Off Line (COM2:)");
 }
 
+TEST_F(ComPortSetupTest, TheStringsHoldWhatTheRecordHoldsAndLostCharactersAreNamed) {
+    EXPECT_FALSE(CheckComPortText(QString(25, u'A'), BookRecord::kPhoneNumberWidth, prompter));
+    EXPECT_EQ(CheckComPortText(QString(30, u'A'), BookRecord::kPhoneNumberWidth, prompter),
+              QString(25, u'A'));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral(" 30 characters entered.\rmax =  25")});
+    prompter.shown.clear();
+    ComPortChoice choice = CurrentComPortChoice(ctx);
+    choice.preModem = QString::fromUtf8("AT\u2116Z");  // the numero sign
+    choice.prefix = QStringLiteral("9");
+    ASSERT_TRUE(ApplyComPortChoice(ctx, choice));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Some characters of Pre-Modem Setup String cannot be "
+                                         "stored and were saved as \"?\".")});
+    EXPECT_EQ(StoredModemRecord().PhoneNumber[0].trimmed(), QStringLiteral("AT?Z"));
+    EXPECT_EQ(StoredModemRecord().City.trimmed(), QStringLiteral("9"));
+}
+
 TEST_F(ComPortSetupTest, NoModemStoresAnEmptyPortAndShowsNoModem) {
     ComPortChoice choice = CurrentComPortChoice(ctx);
     choice.noModem = true;

@@ -356,7 +356,9 @@ TEST_F(LogUtilsTest, SavingIsRefusedWithoutAUsableName) {
 
 TEST_F(LogUtilsTest, ACopyNeverReplacesTheProgramsOwnFiles) {
     WriteLog(1, SortableLog());
-    for (const char* name : {"VokaLst1.dat", "vokari.INI", "ApptDat2.dat", "VokaJbCd.Dat"}) {
+    // A work file's name too: every start deletes it.
+    for (const char* name : {"VokaLst1.dat", "vokari.INI", "ApptDat2.dat", "VokaJbCd.Dat",
+                             "Temp.TXT", "Vokatemp.tmp"}) {
         SCOPED_TRACE(name);
         TempDataDir::Write(QString::fromLatin1(name), "keep me");
         prompter.shown.clear();

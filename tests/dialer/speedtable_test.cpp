@@ -255,6 +255,27 @@ TEST_F(SpeedTest, OkCommitsTheRowsAsTypedAndSavesThem) {
     EXPECT_EQ(view.busyWhileOpen, 0);
 }
 
+TEST_F(SpeedTest, NamesAndNumbersHoldWhatReadsBackAndLostCharactersAreNamed) {
+    Store();
+    view.script = [](SpeedEditor& e, SpeedRows& rows) {
+        EXPECT_FALSE(e.EditText(QString(kSpeedValueLength, u'n')));
+        EXPECT_EQ(e.EditText(QString(70, u'n')), QString(kSpeedValueLength, u'n'));
+        rows[2] = {QString::fromUtf8("\u0141\u00F3d\u017A taxi"),
+                   QString::fromUtf8("555 \u260E 0100"), QString(), false};
+        rows[5].name = QString::fromUtf8("Zo\u00EB");  // fits
+        e.Ok(rows);
+    };
+    OpenSpeedEditor(ctx, 2, view);
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{QStringLiteral(" 70 characters entered.\rmax =  63"),
+                           QStringLiteral("Some characters of Name 3 and Phone Number 3 cannot be "
+                                          "stored and were saved as \"?\".")}));
+    EXPECT_EQ(prompter.beeps, 1);
+    EXPECT_EQ(Key("Name", 15), QString::fromUtf8("?\u00F3d? taxi"));
+    EXPECT_EQ(Key("Num", 15), QStringLiteral("555 ? 0100"));
+    EXPECT_EQ(Key("Name", 18), QString::fromUtf8("Zo\u00EB"));
+}
+
 TEST_F(SpeedTest, TheEditorOpensWithItsDialersEntries) {
     Put(0, "One", "1", "1", 1);
     Put(12, "Thirteen", "13", "", 0);

@@ -248,6 +248,29 @@ TEST_F(WindowsTest, OkCommitsWhatIsOnScreenAndHelpOpensItsTopic) {
     EXPECT_EQ(topics, QStringList{"Speed Dialing"});
 }
 
+TEST_F(WindowsTest, APastedNameIsHeldToWhatReadsBackAndItsLostCharactersAreNamedOnOk) {
+    WindowSpeedEditorView view(&anchor);
+    // 70 characters, the Polish ones outside Windows-1252.
+    const QString pasted = QString::fromUtf8("\u0141\u00F3d\u017A Taxi ") + QString(60, u'x');
+    ASSERT_EQ(pasted.size(), 70);
+    WhileModal([&](QWidget& w) {
+        auto* name = Find<QLineEdit>(w, "Name 3");
+        EXPECT_FALSE(name->toolTip().isEmpty());
+        name->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        Key(name, Qt::Key_V, QString(), Qt::ControlModifier);
+        EXPECT_EQ(name->text(), pasted.left(63));
+        Find<QPushButton>(w, "OK")->click();
+    });
+    OpenSpeedEditor(ctx, 2, view);
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{QStringLiteral(" 70 characters entered.\rmax =  63"),
+                           QStringLiteral("Some characters of Name 3 cannot be stored and were "
+                                          "saved as \"?\".")}));
+    EXPECT_EQ(ctx.ini.Read(u"SpeedData", u"Name15", 64),
+              QString::fromUtf8("?\u00F3d? Taxi ") + QString(53, u'x'));
+}
+
 TEST_F(WindowsTest, TheCardWindowShowsItsRowsSamplesAndEnterOrder) {
     CardWindow window(ctx, &anchor);
     CardList list;

@@ -121,6 +121,18 @@ TEST_F(NotesTest, SaveWritesTheTrimmedTextWithOneLineBreak) {
     EXPECT_EQ(view.focused, 1) << "the focus goes back to the text";
 }
 
+TEST_F(NotesTest, NotesThatLoseCharactersAreSavedAndTheWindowIsNamed) {
+    ASSERT_TRUE(notes.OpenBook(3));
+    Type(kStamp + QString::fromUtf8("Called \u0141ukasz \u2014 fine"));  // the dash fits
+    ASSERT_TRUE(notes.Save());
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Some characters of Book3 Notes cannot be stored and "
+                                         "were saved as \"?\".")});
+    EXPECT_TRUE(
+        TempDataDir::Read(QStringLiteral("VokaNte3.txt")).endsWith("Called ?ukasz \x97 fine\r\n"));
+    EXPECT_FALSE(notes.changed());
+}
+
 TEST_F(NotesTest, ClearThenSaveDeletesTheFile) {
     TempDataDir::Write(QStringLiteral("VokaNte1.txt"), "old notes\r\n");
     ASSERT_TRUE(notes.OpenBook(1));

@@ -241,6 +241,28 @@ TEST_F(OptionsTest, TitleBoxesHoldTwentyFiveCharacters) {
     }
 }
 
+TEST_F(OptionsTest, TheRedialDelayBoxHoldsTwentyCharacters) {
+    EXPECT_FALSE(options.EditRedialDelay(QString(20, u'5'), false));
+    EXPECT_FALSE(options.EditRedialDelay(QString(22, u'5'), true));  // filling the window
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(options.EditRedialDelay(QString(22, u'5'), false), QString(20, u'5'));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral(" 22 characters entered.\rmax =  20")});
+}
+
+TEST_F(OptionsTest, SetNamesTheTitlesAndPlacesThatLoseCharacters) {
+    OptionsChoice c = options.Open();
+    c.logTitle[1] = QString::fromUtf8("Rozmowy s\u0142u\u017Cbowe");
+    ctx.settings.WorldCity[4] = QString::fromUtf8("\u0141\u00F3d\u017A");  // set by the world clock
+    ASSERT_TRUE(options.Set(c));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Some characters of Log 2 title and Location 5 cannot "
+                                         "be stored and were saved as \"?\".")});
+    const BookRecord r = BookRecord::FromBytes(
+        TempDataDir::Read(QStringLiteral("VokaLst1.dat")).mid(BookRecord::kSize));
+    EXPECT_EQ(r.Addr1.trimmed(), QStringLiteral("Rozmowy s?u?bowe"));
+    EXPECT_EQ(r.PhoneLabel[5].trimmed(), QString::fromUtf8("?\u00F3d?"));
+}
+
 TEST_F(OptionsTest, WorldClockRequestOpensTheSetupOnceWhenActive) {
     std::vector<int> rows;
     options.worldClockSetup = [&rows](int row) {

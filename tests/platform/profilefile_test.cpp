@@ -168,6 +168,32 @@ TEST_F(ProfileFileTest, ValueWithLineEndsDoesNotSpillIntoOtherKeys) {
     EXPECT_EQ(ini.Lookup(u"Evil", u"z", 64), std::nullopt);
 }
 
+TEST_F(ProfileFileTest, AValueInQuotesReadsBackWithThem) {
+    struct Case {
+        const char* value;
+        const char* line;  // as it stands in the file
+        const char* read;
+    } cases[] = {
+        {"\"C:\\My Player\\play.exe\" \"a song.mp3\"",
+         "k=\"\"C:\\My Player\\play.exe\" \"a song.mp3\"\"", nullptr},
+        {"'single'", "k=\"'single'\"", nullptr},
+        {"\"\"", "k=\"\"\"\"", nullptr},
+        {"  \"padded\"  ", "k=\"  \"padded\"  \"", nullptr},
+        {"\"only at the start", "k=\"only at the start", nullptr},
+        {"\"mixed'", "k=\"mixed'", nullptr},
+        {"\"", "k=\"", nullptr},
+        {"plain", "k=plain", nullptr},
+        // Blanks round a value without quotes go, as ever.
+        {"  blanks  ", "k=  blanks  ", "blanks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(ini.Write(u"S", u"k", QString::fromLatin1(c.value)));
+        EXPECT_EQ(dir.Read("Vokari.ini"), "[S]\r\n" + QByteArray(c.line) + "\r\n");
+        EXPECT_EQ(ini.Read(u"S", u"k", 64), QString::fromLatin1(c.read ? c.read : c.value));
+    }
+}
+
 TEST_F(ProfileFileTest, EmptyNamesAreRefused) {
     EXPECT_FALSE(ini.Write(u"", u"k", "v"));
     EXPECT_FALSE(ini.Write(u"S", u"", "v"));
