@@ -63,6 +63,16 @@ qint64 LargestNewFile(const RewriteSpec& spec, const DirState& after) {
     return largest;
 }
 
+// How many of its files an uninterrupted run of the rewrite changes.
+int ChangedFiles(const RewriteSpec& spec, const Golden& golden) {
+    int changed = 0;
+    for (const QString& name : spec.files)
+        if (golden.before.value(name) != golden.after.value(name) ||
+            golden.before.contains(name) != golden.after.contains(name))
+            ++changed;
+    return changed;
+}
+
 class DiskFull : public testing::TestWithParam<std::tuple<RewriteSpec, bool>> {};
 
 TEST_P(DiskFull, AFullDiskKeepsTheOldFilesAndSaysTheSaveFailed) {
@@ -90,13 +100,19 @@ TEST_P(DiskFull, AFullDiskKeepsTheOldFilesAndSaysTheSaveFailed) {
     const Verdict verdict = Judge(spec, golden.before, golden.after, now);
     EXPECT_EQ(verdict.fault, QString());
     if (notices.empty()) {
-        // The space left sufficed: then it must all be there.
-        EXPECT_TRUE(halfFree) << "a full disk went unnoticed";
+        // The space left sufficed, or the save needed none: then it must all
+        // be there.
+        EXPECT_TRUE(halfFree || spec.inPlace) << "a full disk went unnoticed";
         EXPECT_EQ(verdict.outcome, Outcome::New);
     } else if (spec.op != Rewrite::Transfer) {
-        EXPECT_EQ(verdict.outcome, Outcome::Old) << Joined(notices).toStdString();
+        // A save of several files may have written those before the one that
+        // failed; that one keeps its old content.
+        if (ChangedFiles(spec, golden) > 1)
+            EXPECT_NE(verdict.outcome, Outcome::New) << Joined(notices).toStdString();
+        else
+            EXPECT_EQ(verdict.outcome, Outcome::Old) << Joined(notices).toStdString();
     }
-    EXPECT_EQ(LeftoversAfterStartup(spec, fs.DataPath(), golden.before, golden.after), QString());
+    EXPECT_EQ(LeftoversAfterStartup(spec, fs.DataPath(), golden.before), QString());
 }
 
 class ReadOnly : public testing::TestWithParam<RewriteSpec> {};

@@ -8,6 +8,7 @@
 #include "app/appcontext.h"
 #include "app/constants.h"
 #include "app/inisettings.h"
+#include "app/settingsrecords.h"
 #include "appointments/appointmentbook.h"
 #include "books/bookfiles.h"
 #include "books/bookimport.h"
@@ -25,6 +26,7 @@
 #include "platform/codec.h"
 #include "recordinglauncher.h"
 #include "scriptedprompter.h"
+#include "settingsrewrites.h"
 
 namespace {
 
@@ -199,6 +201,83 @@ void PrepareCallLog(bool small) {
     file.write(Ansi::Encode(lines.join(CRLF) + CRLF));
 }
 
+void PrepareOwnFiles(Rewrite op, bool small) {
+    switch (op) {
+        case Rewrite::Compact:
+            return PrepareCompact(small);
+        case Rewrite::JobCodes:
+            return PrepareJobCodes(small);
+        case Rewrite::Appt:
+            return PrepareAppt();
+        case Rewrite::Profile:
+            return PrepareProfile(small);
+        case Rewrite::Notes:
+            return PrepareNotes(small);
+        case Rewrite::Transfer:
+            return PrepareTransfer(small);
+        case Rewrite::Import:
+            return PrepareImport(small);
+        case Rewrite::CallLog:
+            return PrepareCallLog(small);
+        default:
+            return PrepareSettingsRewrite(op, small);
+    }
+}
+
+// The rest of a data directory, a little in each file: the files that the
+// operation does not work on, which it may not touch.
+void PrepareOtherFiles(Rewrite op) {
+    auto missing = [op](const QString& name) {
+        return !SpecOf(op).files.contains(name) && !QFile::exists(name);
+    };
+    if (missing(BookFileNameOf(1))) {
+        ScriptedPrompter prompter;
+        FakeClock clock;
+        AppContext ctx(prompter, clock);
+        BookFiles files(ctx);
+        if (!files.OpenBook(1) || !CreateSettingsRecords(ctx))
+            qFatal("cannot create the settings records");
+        files.CloseBook();
+    }
+    for (int book = 2; book <= 4; ++book) {
+        if (!missing(BookFileNameOf(book))) continue;
+        std::vector<BookRecord> records;
+        for (int i = 1; i <= 5; ++i) {
+            BookRecord r = Entry(QStringLiteral("Other %1, Entry %2").arg(book).arg(i), i);
+            r.RecNo = static_cast<qint16>(i);
+            records.push_back(r);
+        }
+        WriteRecords(book, records);
+    }
+    if (missing(QString::fromLatin1(kJobCodeFile))) {
+        QFile file(QString::fromLatin1(kJobCodeFile));
+        Create(file);
+        for (int i = 1; i <= 5; ++i) {
+            JobCodeRecord r;
+            r.Code = QStringLiteral("OTHER%1").arg(i).leftJustified(12);
+            r.RecNo = static_cast<qint16>(i);
+            file.write(r.ToBytes());
+        }
+    }
+    auto text = [&missing](const QString& name, const QString& content) {
+        if (!missing(name)) return;
+        QFile file(name);
+        Create(file);
+        file.write(Ansi::Encode(content));
+    };
+    for (int b = 1; b <= 3; ++b)
+        text(AppointmentBook::FileNameOf(b),
+             DayHeader(kApptFirstDay + b) + QStringLiteral("Another book's day\r\n"));
+    for (int b = 1; b <= 4; ++b) {
+        text(LogFileNameOf(b),
+             LogHeaderLines(LogTitleBase + QString::number(b), false).join(CRLF) + CRLF);
+        text(NotesFileOfBook(b), QStringLiteral("Notes of book %1\r\n").arg(b));
+    }
+    text(NotesFileOfBook(0), QStringLiteral("General notes\r\n"));
+    text(QStringLiteral("Vokari.ini"),
+         QStringLiteral("[VokaColor]\r\nFormBackColor=12632256\r\n[MsgOptions]\r\nMS4=0\r\n"));
+}
+
 // The windows the operations ask for, answered as a user would.
 class PickingSelectName : public SelectNameView {
 public:
@@ -269,12 +348,17 @@ struct Session {
     AllNames selectNames;
     NoBook bookSelector;
     NameSelection names{ctx, selectName, selectNames, bookSelector};
+    std::function<void()> begin;
+    void Begin() const {
+        if (begin) begin();
+    }
 };
 
 void RunCompact(Session& s) {
     BookFiles files(s.ctx);
     if (!files.OpenBook(2)) return;
     const int n = files.NameCount(2);
+    s.Begin();
     files.CompactBook(2, n);
     files.CloseBook();
 }
@@ -286,6 +370,7 @@ void RunJobCodes(Session& s) {
     NoJobCodeData dataView;
     JobCodes codes(s.ctx, s.names, dataView);
     s.selectName.picks = {kDeletedCodes.begin(), kDeletedCodes.end()};
+    s.Begin();
     codes.DeleteJobCodes();
 }
 
@@ -294,12 +379,14 @@ void RunAppt(Session& s) {
     MemoryClipboard clipboard;
     if (!book.OpenApptBook(1, kApptShownDay, s.prompter)) return;
     book.SetBoxText(book.BoxText() + QStringLiteral("16:00 Dentist\r\n"));
+    s.Begin();
     book.SaveApptBook(s.prompter, clipboard);
 }
 
 void RunProfile(Session& s) {
     LoadIniSettings(s.ctx);
     s.ctx.speed[4].number = QStringLiteral("555-0199");
+    s.Begin();
     SaveIniSettings(s.ctx);
 }
 
@@ -313,6 +400,7 @@ void RunNotes(Session& s) {
     if (!notes.OpenBook(2)) return;
     view.text += QStringLiteral("Asked for the new price list.\r\n");
     notes.Edited();
+    s.Begin();
     notes.Save();
 }
 
@@ -321,6 +409,7 @@ void RunTransfer(Session& s) {
     for (int i = 0; i < kTransferNames; ++i)
         s.prompter.Next(i % 2 == 0 ? Prompter::Answer::Yes : Prompter::Answer::No);
     BookTransfer transfer(s.ctx, s.names);
+    s.Begin();
     transfer.TransferBook(3, 2);
 }
 
@@ -328,6 +417,7 @@ void RunImport(Session& s) {
     ImportFields fields;
     BookImport import(s.ctx, fields);
     s.prompter.Type(kImportFile);
+    s.Begin();
     import.ImportBook(2);
 }
 
@@ -346,6 +436,7 @@ void RunCallLog(Session& s) {
     s.ctx.call.CallStart = s.clock.Now();
     s.ctx.call.Elapsed = 125;
     s.ctx.main.startStopCaption = QStringLiteral("&Stop");
+    s.Begin();
     log.StartStopKey();
 }
 
@@ -469,8 +560,9 @@ QString LossInNewFiles(Rewrite op, const DirState& before, const DirState& after
             return is.startsWith(was) && LinesOf(is.mid(was.size())).size() == 2
                        ? QString()
                        : QStringLiteral("the log is not the old one and one line");
+        default:
+            return SettingsRewriteLoss(op, before, after);
     }
-    return {};
 }
 
 const std::vector<RewriteSpec>& AllRewrites() {
@@ -498,6 +590,23 @@ const std::vector<RewriteSpec>& AllRewrites() {
          "calllog",
          {LogFileNameOf(2)},
          QStringLiteral("The call was not logged.")},
+        {Rewrite::Setup, "setup", {BookFileNameOf(1)}, QStringLiteral("Unable to "), true},
+        {Rewrite::Options,
+         "options",
+         {BookFileNameOf(1), QStringLiteral("Vokari.ini")},
+         QStringLiteral("Unable to ")},
+        {Rewrite::SpeedEditor,
+         "speededitor",
+         {QStringLiteral("Vokari.ini")},
+         QStringLiteral("Unable to write Speed Data to file")},
+        {Rewrite::Cards,
+         "cards",
+         {QStringLiteral("Vokari.ini")},
+         QStringLiteral("Unable to write CreditCard Data to file")},
+        {Rewrite::Calendar,
+         "calendar",
+         {BookFileNameOf(1), AppointmentBook::FileNameOf(1)},
+         QStringLiteral("The file still holds the appointments as last saved.")},
     };
     return specs;
 }
@@ -515,28 +624,13 @@ std::optional<Rewrite> RewriteNamed(const QString& name) {
 }
 
 void PrepareRewrite(Rewrite op, bool small) {
-    switch (op) {
-        case Rewrite::Compact:
-            return PrepareCompact(small);
-        case Rewrite::JobCodes:
-            return PrepareJobCodes(small);
-        case Rewrite::Appt:
-            return PrepareAppt();
-        case Rewrite::Profile:
-            return PrepareProfile(small);
-        case Rewrite::Notes:
-            return PrepareNotes(small);
-        case Rewrite::Transfer:
-            return PrepareTransfer(small);
-        case Rewrite::Import:
-            return PrepareImport(small);
-        case Rewrite::CallLog:
-            return PrepareCallLog(small);
-    }
+    PrepareOwnFiles(op, small);
+    PrepareOtherFiles(op);
 }
 
-RewriteOutcome PerformRewrite(Rewrite op) {
+RewriteOutcome PerformRewrite(Rewrite op, const std::function<void()>& begin) {
     Session s;
+    s.begin = begin;
     switch (op) {
         case Rewrite::Compact:
             RunCompact(s);
@@ -561,6 +655,9 @@ RewriteOutcome PerformRewrite(Rewrite op) {
             break;
         case Rewrite::CallLog:
             RunCallLog(s);
+            break;
+        default:
+            RunSettingsRewrite(op, s.ctx, s.begin);
             break;
     }
     return {s.prompter.shown};

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,12 @@ enum class Rewrite {
     Transfer,  // names of book 3 copied into book 2, which already holds names
     Import,    // ImportBook of Import.txt into book 2
     CallLog,   // the line of a call appended to a long log
+    // The settings stores, and the saves that write them with other files.
+    Setup,        // "&Set" of the Com Port Setup window: settings record 1
+    Options,      // "&Set" of the Options window: record 2, and the card put away in Vokari.ini
+    SpeedEditor,  // "&OK" of the speed-dial editor after two rows changed
+    Cards,        // "&OK" of the card window after a card was changed and one added
+    Calendar,     // the calendar window closed: record 2 and the appointment book
 };
 
 struct RewriteSpec {
@@ -28,6 +35,8 @@ struct RewriteSpec {
     const char* name;     // the driver's argument
     QStringList files;    // the data files the operation may change
     QString failureText;  // part of what the user is told when it cannot write
+    // It overwrites records in place, which needs no room on the disk.
+    bool inPlace = false;
 };
 
 const std::vector<RewriteSpec>& AllRewrites();
@@ -37,16 +46,19 @@ std::optional<Rewrite> RewriteNamed(const QString& name);
 // The data files of a directory by name.
 using DirState = QMap<QString, QByteArray>;
 
-// Writes the starting files into the current directory. `small` keeps them
-// within a few hundred kilobytes, for a tiny file system.
+// Writes the starting files into the current directory, and a little of the
+// other data files a user has, which the operation must leave alone. `small`
+// keeps them within a few hundred kilobytes, for a tiny file system.
 void PrepareRewrite(Rewrite op, bool small);
 
 struct RewriteOutcome {
     std::vector<Prompter::Message> messages;  // every message box shown, in order
 };
 
-// Runs the operation in the current directory.
-RewriteOutcome PerformRewrite(Rewrite op);
+// Runs the operation in the current directory. `begin` is called once the
+// files it starts from have been read and the user's edits made, just before
+// the operation itself.
+RewriteOutcome PerformRewrite(Rewrite op, const std::function<void()>& begin = {});
 
 // What an uninterrupted run must have kept: every entry, code, appointment,
 // setting, note and log line of `before` is in `after`, except those the

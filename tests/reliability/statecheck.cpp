@@ -26,6 +26,25 @@ QString Describe(const std::optional<QByteArray>& bytes) {
     return bytes ? QStringLiteral("%1 bytes").arg(bytes->size()) : QStringLiteral("no file");
 }
 
+// The first line of `is` unlike `other`'s, as "line <n> (<text>)".
+QString FirstLineUnlike(const QByteArray& is, const QByteArray& other) {
+    const QList<QByteArray> lines = is.split('\n');
+    const QList<QByteArray> others = other.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (i >= others.size() || lines[i] != others[i])
+            return QStringLiteral("line %1 (%2)")
+                .arg(i + 1)
+                .arg(QString::fromLatin1(lines[i].trimmed().left(60)));
+    return QStringLiteral("its end");
+}
+
+// Where a text file that is neither the old nor the new one parts from each.
+QString TextMix(const QByteArray& was, const QByteArray& will, const QByteArray& is) {
+    if (is.contains('\0') || !is.contains("\r\n")) return {};
+    return QStringLiteral("; unlike the old from ") + FirstLineUnlike(is, was) +
+           QStringLiteral(", unlike the new from ") + FirstLineUnlike(is, will);
+}
+
 QByteArrayView RecordAt(const QByteArray& bytes, qsizetype r) {
     return QByteArrayView(bytes).sliced(r * BookRecord::kSize, BookRecord::kSize);
 }
@@ -76,7 +95,12 @@ Verdict Judge(const RewriteSpec& spec, const DirState& before, const DirState& a
             const bool tornLine = spec.op == Rewrite::CallLog && is && was && will &&
                                   is->startsWith(*was) && will->startsWith(*is);
             QString why = QStringLiteral("it is neither the old content nor the new one");
-            if (recordWise && is && was && will) why = RecordsBetween(*was, *will, *is);
+            if (is && was && will) {
+                if (recordWise)
+                    why = RecordsBetween(*was, *will, *is);
+                else
+                    why += TextMix(*was, *will, *is);
+            }
             if (tornLine) why.clear();
             if (!why.isEmpty())
                 return {Outcome::Between, name + QStringLiteral(" (") + Describe(is) +
@@ -90,8 +114,7 @@ Verdict Judge(const RewriteSpec& spec, const DirState& before, const DirState& a
     return {allOld ? Outcome::Old : allNew ? Outcome::New : Outcome::Between, QString()};
 }
 
-QString LeftoversAfterStartup(const RewriteSpec& spec, const QString& dir, const DirState& before,
-                              const DirState& after) {
+QString LeftoversAfterStartup(const RewriteSpec& spec, const QString& dir, const DirState& before) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir);
     ScriptedPrompter prompter;
@@ -104,9 +127,17 @@ QString LeftoversAfterStartup(const RewriteSpec& spec, const QString& dir, const
     QString fault;
     if (!prompter.shown.empty())
         fault = QStringLiteral("the start-up clean-up said: ") + prompter.Texts().join(u'|');
-    for (const QString& name : ReadDirState(dir).keys()) {
-        if (before.contains(name) || after.contains(name)) continue;
-        // QSaveFile's temporary file, "<the file saved>.XXXXXX": never taken
+    const DirState now = ReadDirState(dir);
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        const QString& name = it.key();
+        if (spec.files.contains(name)) continue;
+        if (before.contains(name)) {
+            if (it.value() != before[name])
+                fault +=
+                    QStringLiteral(" %1 changed, which the rewrite does not work on").arg(name);
+            continue;
+        }
+        // The atomic writer's temporary file, "<the file saved>.XXXXXX": never taken
         // for a data file, but not cleaned up either.
         const QRegularExpressionMatch m = kSaveTemporary.match(name);
         if (m.hasMatch() && spec.files.contains(m.captured(1))) {
@@ -114,5 +145,8 @@ QString LeftoversAfterStartup(const RewriteSpec& spec, const QString& dir, const
         }
         fault += QStringLiteral(" %1 survives the start-up clean-up").arg(name);
     }
+    for (const QString& name : before.keys())
+        if (!spec.files.contains(name) && !now.contains(name))
+            fault += QStringLiteral(" %1 is gone, which the rewrite does not work on").arg(name);
     return fault;
 }

@@ -23,11 +23,11 @@ Verdict Judge(const RewriteSpec& spec, const DirState& before, const DirState& a
               const DirState& now);
 
 // Runs the program's start-up clean-up of work files in `dir`; then every file
-// left must be one that the rewrite works on, or a temporary file of an
-// interrupted save that no look-up of a data file can mistake for it. The
-// fault, or empty.
-QString LeftoversAfterStartup(const RewriteSpec& spec, const QString& dir, const DirState& before,
-                              const DirState& after);
+// of `before` that the rewrite does not work on must be there byte for byte,
+// and every other file left must be one that it works on, or a temporary file
+// of an interrupted save that no look-up of a data file can mistake for it.
+// The fault, or empty.
+QString LeftoversAfterStartup(const RewriteSpec& spec, const QString& dir, const DirState& before);
 
 // Failures show the text rather than its bytes.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -35,4 +35,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 }
 inline void PrintTo(const RewriteSpec& s, std::ostream* os) {
     *os << s.name;
+}
+inline void PrintTo(Outcome o, std::ostream* os) {
+    *os << (o == Outcome::Old ? "old" : o == Outcome::New ? "new" : "between");
 }
