@@ -43,6 +43,7 @@ void CleanUpWorkFiles(AppContext& ctx) {
                 QStringLiteral("You should restore it using the 'Restore Book' feature."));
         }
     }
+    RemoveInterruptedSaves();
     for (const QString& file : kWorkFiles) {
         // Names ignore case, so "Temp.txt" is the same work file.
         while (FileExists(file)) {

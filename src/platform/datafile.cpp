@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 
@@ -78,7 +79,7 @@ QString OpenFailure(const QByteArray& path, int err) {
 QString TemporaryNameFor(const QString& target) {
     static constexpr char kLetters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = target + QLatin1Char('.');
+    QString name = target + QLatin1String(kSaveTemporaryMark);
     for (int i = 0; i < 6; ++i)
         name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
     return name;
@@ -275,6 +276,15 @@ void SyncDirectoryOf(const QString& path) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+void RemoveInterruptedSaves() {
+    static const QRegularExpression kTemporary(
+        QStringLiteral("\\.vokatel-[A-Za-z0-9]{6}$"));
+    for (const QString& name : MatchFiles(QStringLiteral("*.vokatel-??????"))) {
+        // Only regular files: a link of that name is removed, never followed.
+        if (kTemporary.match(name).hasMatch()) ::unlink(QFile::encodeName(name).constData());
+    }
 }
 
 QString NotRegularReason(const QString& name) {

@@ -70,6 +70,12 @@ bool SyncFile(QFileDevice& file, QString* error = nullptr);
 // Makes a rename, a creation or a removal in the directory of `path` durable.
 void SyncDirectoryOf(const QString& path);
 
+// A save's temporary file is "<target>.vokatel-XXXXXX".
+inline constexpr char kSaveTemporaryMark[] = ".vokatel-";
+// Deletes, in the current directory, the temporary files of saves a crash
+// cut short: part of a file, never taken for one, but they pile up.
+void RemoveInterruptedSaves();
+
 // Why a file of this kind is refused: "It is a symbolic link, not a regular
 // file" and the like; empty for a regular file or one that does not exist.
 QString NotRegularReason(const QString& name);

@@ -186,6 +186,10 @@ TEST_F(StartupTest, ALeftOverSavedBookIsOfferedAndTheWorkFilesAreDeleted) {
     ASSERT_EQ(Start(), StartResult::Running);
     for (const char* n : {"Voka.Tmp", "Voka1.Tmp", "Temp.txt", "temp.txt"}) TempDataDir::Write(n, "x");
     TempDataDir::Write("VokaLst5.dat", Named("Saved", 1).ToBytes());
+    // What saves cut short by a crash left; a user's own backup stays.
+    for (const char* n : {"Vokari.ini.vokatel-Ab12Cd", "ApptDat1.dat.vokatel-000000",
+                          "Vokari.ini.backup", "Vokari.ini.vokatel-old"})
+        TempDataDir::Write(n, "part");
 
     prompter.Next(Prompter::Answer::No);
     CleanUpWorkFiles(ctx);
@@ -195,6 +199,9 @@ TEST_F(StartupTest, ALeftOverSavedBookIsOfferedAndTheWorkFilesAreDeleted) {
     EXPECT_EQ(prompter.shown[1].text, "You should restore it using the 'Restore Book' feature.");
     EXPECT_TRUE(TempDataDir::Exists("VokaLst5.dat"));
     EXPECT_TRUE(QDir().entryList(QDir::Files).filter(QRegularExpression("(?i)^(voka1?\\.tmp|temp\\.txt)$")).isEmpty());
+    EXPECT_EQ(QDir().entryList(QDir::Files).filter(QStringLiteral("Vokari.ini.")),
+              QStringList({"Vokari.ini.backup", "Vokari.ini.vokatel-old"}));
+    EXPECT_FALSE(TempDataDir::Exists("ApptDat1.dat.vokatel-000000"));
 
     prompter.Next(Prompter::Answer::Yes);
     CleanUpWorkFiles(ctx);

@@ -1,7 +1,6 @@
 #include "statecheck.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <optional>
 
 #include "app/appcontext.h"
@@ -14,7 +13,6 @@
 
 namespace {
 
-const QRegularExpression kSaveTemporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
 
 std::optional<QByteArray> FileIn(const DirState& state, const QString& name) {
     const auto it = state.find(name);
@@ -137,12 +135,7 @@ QString LeftoversAfterStartup(const RewriteSpec& spec, const QString& dir, const
                     QStringLiteral(" %1 changed, which the rewrite does not work on").arg(name);
             continue;
         }
-        // The atomic writer's temporary file, "<the file saved>.XXXXXX": never taken
-        // for a data file, but not cleaned up either.
-        const QRegularExpressionMatch m = kSaveTemporary.match(name);
-        if (m.hasMatch() && spec.files.contains(m.captured(1))) {
-            if (ResolveFile(m.captured(1)) == m.captured(1)) continue;
-        }
+        // The atomic writer's temporaries of a save cut short go at the start too.
         fault += QStringLiteral(" %1 survives the start-up clean-up").arg(name);
     }
     for (const QString& name : before.keys())
