@@ -5,15 +5,15 @@
 #include <QFile>
 #include <deque>
 
-#include "app/appcontext.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/messagecontrol.h"
 #include "books/bookimport.h"
 #include "books/booksession.h"
 #include "books/bookutils.h"
 #include "books/importfile.h"
 #include "books/listings.h"
 #include "datasets.h"
-#include "extras/messagecontrol.h"
 #include "fakeclock.h"
 #include "platform/printer.h"
 #include "scriptedprompter.h"

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/constants.h"
 #include "appointments/appointmentbook.h"
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
+#include "base/constants.h"
 #include "dialer/loglines.h"
 #include "platform/codec.h"
 

@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
-#include "app/appcontext.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "base/appcontext.h"
 #include "fakeclock.h"
 #include "mainwin/mainwindow.h"
 #include "scriptedprompter.h"

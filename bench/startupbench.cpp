@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "books/bookfiles.h"
+#include "base/bookfiles.h"
 #include "datasets.h"
 #include "reference.h"
 #include "startonce.h"

@@ -3,14 +3,14 @@
 
 #include <QFile>
 
-#include "app/appcontext.h"
 #include "appointments/appointmentbook.h"
+#include "base/appcontext.h"
+#include "base/messagecontrol.h"
 #include "datasets.h"
 #include "dialer/loglines.h"
 #include "dialer/logpages.h"
 #include "dialer/logutils.h"
 #include "extras/helptopics.h"
-#include "extras/messagecontrol.h"
 #include "fakeclock.h"
 #include "memoryclipboard.h"
 #include "platform/codec.h"

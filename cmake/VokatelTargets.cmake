@@ -1,3 +1,48 @@
+# The folders of src/ from the bottom up. A file includes headers of its own
+# folder and of folders below it only; the four features are peers and never
+# include each other, they meet in base's state or in hooks wired by app.
+set(VOKATEL_LAYER_platform 0)
+set(VOKATEL_LAYER_base 1)
+set(VOKATEL_LAYER_mainwin 2)
+set(VOKATEL_LAYER_books 3)
+set(VOKATEL_LAYER_dialer 3)
+set(VOKATEL_LAYER_appointments 3)
+set(VOKATEL_LAYER_extras 3)
+set(VOKATEL_LAYER_app 4)
+
+# Refuses, when configuring, a file of the current folder that includes a
+# header of its own layer's peers or of a layer above. Headers are scanned as
+# well as sources; each folder is scanned once.
+function(vokatel_check_layers)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" folder "${rel}")
+  get_property(done GLOBAL PROPERTY VOKATEL_LAYERS_CHECKED)
+  if("${CMAKE_CURRENT_SOURCE_DIR}" IN_LIST done)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VOKATEL_LAYERS_CHECKED "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(NOT DEFINED VOKATEL_LAYER_${folder})
+    message(FATAL_ERROR "src/${folder} has no place in the layers of cmake/VokatelTargets.cmake")
+  endif()
+  set(own ${VOKATEL_LAYER_${folder}})
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} lines REGEX "^#[ \t]*include[ \t]*\"[a-z]+/")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^#[ \t]*include[ \t]*\"([a-z]+)/.*" "\\1" other "${line}")
+      if(other STREQUAL folder OR NOT DEFINED VOKATEL_LAYER_${other})
+        continue()
+      endif()
+      if(NOT VOKATEL_LAYER_${other} LESS own)
+        file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${f})
+        message(FATAL_ERROR "${shown}: ${line}\n"
+          "src/${folder} may include only folders below it: platform < base < mainwin < "
+          "books | dialer | appointments | extras < app")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # vokatel_core_library(name SOURCES ... LINKS ...)
 # A core library links Qt6::Core only. Widgets and Gui headers are not on its
 # include path; the prefixed form (<QtWidgets/...>) would still be found, so the
@@ -10,6 +55,7 @@ function(vokatel_core_library name)
       message(FATAL_ERROR "${name}: ${src} includes a GUI header; core code links Qt6::Core only")
     endif()
   endforeach()
+  vokatel_check_layers()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LINKS})
@@ -18,6 +64,7 @@ endfunction()
 # vokatel_ui_library(name SOURCES ... LINKS ...) — windows of one folder.
 function(vokatel_ui_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  vokatel_check_layers()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARG_LINKS})

@@ -6,9 +6,9 @@
 // in a field, which reads and writes back as blanks.
 #include <QFile>
 
-#include "app/appcontext.h"
-#include "books/bookfiles.h"
-#include "books/bookrecord.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/bookrecord.h"
 #include "fuzzsupport.h"
 
 namespace {

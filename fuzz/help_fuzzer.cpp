@@ -1,9 +1,9 @@
 // The help topic parser and the viewer's topic list on arbitrary topic
 // files: the file is parsed, loaded into the viewer, and the viewer is then
 // driven through a sequence of the user's actions chosen by the input.
+#include "base/messagecontrol.h"
 #include "extras/helptopics.h"
 #include "extras/helpviewer.h"
-#include "extras/messagecontrol.h"
 #include "fuzzsupport.h"
 #include "platform/files.h"
 #include "platform/profilefile.h"

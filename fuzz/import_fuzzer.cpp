@@ -1,7 +1,7 @@
 // The import file reader on arbitrary text: the text decoding, the line
 // split, the normaliser of empty fields and the field reader, under a mask
 // taken from the input.
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
 #include "books/importfile.h"
 #include "fuzzsupport.h"
 

@@ -1,8 +1,8 @@
 // The call-log sorter and the print pager on arbitrary logs: the sorted copy
 // holds every call once, in order of the name field, and the pages hold
 // every call once, numbered, in log order.
+#include "base/printtextfile.h"
 #include "dialer/logpages.h"
-#include "extras/printtextfile.h"
 #include "fuzzsupport.h"
 
 namespace {

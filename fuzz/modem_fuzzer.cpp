@@ -4,7 +4,7 @@
 // the lines came, and a busy line with automatic redial on ends the wait.
 #include <deque>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "dialer/modemlink.h"
 #include "fuzzsupport.h"
 

@@ -1,12 +1,12 @@
 #include "app/migration.h"
 
-#include <cmath>
 #include <QFile>
+#include <cmath>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "app/settingsrecords.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/constants.h"
+#include "base/settingsrecords.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "app/appcontext.h"
 #include "app/splashwindow.h"
 #include "appointments/calendarcontroller.h"
 #include "appointments/calendarwindow.h"
 #include "appointments/clockscontroller.h"
+#include "base/appcontext.h"
+#include "base/colourscheme.h"
+#include "base/messagecontrol.h"
+#include "base/messagewindow.h"
 #include "books/bookcontroller.h"
 #include "books/bookutilscontroller.h"
 #include "books/jobcodecontroller.h"
@@ -22,11 +25,8 @@
 #include "dialer/speeddialcontroller.h"
 #include "extras/aboutwindow.h"
 #include "extras/colourroles.h"
-#include "extras/colourscheme.h"
 #include "extras/extrascontroller.h"
 #include "extras/helpcontroller.h"
-#include "extras/messagecontrol.h"
-#include "extras/messagewindow.h"
 #include "extras/systemreport.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/password.h"

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QLocale>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "app/inisettings.h"
 #include "app/migration.h"
-#include "app/programfiles.h"
-#include "app/settingsrecords.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/constants.h"
+#include "base/inisettings.h"
+#include "base/programfiles.h"
+#include "base/settingsrecords.h"
 #include "platform/files.h"
 #include "platform/instancelock.h"
 #include "platform/numbers.h"

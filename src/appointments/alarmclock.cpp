@@ -5,8 +5,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
+#include "base/appcontext.h"
+#include "base/constants.h"
 #include "platform/files.h"
 #include "platform/launcher.h"
 

@@ -3,12 +3,12 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "app/appcontext.h"
-#include "app/settingsrecords.h"
 #include "appointments/calendarlogic.h"
 #include "appointments/daynumber.h"
 #include "appointments/daytext.h"
 #include "appointments/rangeselection.h"
+#include "base/appcontext.h"
+#include "base/settingsrecords.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
 

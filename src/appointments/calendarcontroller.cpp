@@ -1,8 +1,8 @@
 #include "appointments/calendarcontroller.h"
 
-#include "app/appcontext.h"
 #include "appointments/appointmentcalendar.h"
 #include "appointments/calendarwindow.h"
+#include "base/appcontext.h"
 #include "mainwin/controls/timeofdaydisplay.h"
 #include "mainwin/mainwindow.h"
 

@@ -1,12 +1,12 @@
 #include "appointments/clockscontroller.h"
 
-#include "app/appcontext.h"
 #include "appointments/alarmclock.h"
 #include "appointments/timesetting.h"
 #include "appointments/timesetwindow.h"
 #include "appointments/worldclock.h"
 #include "appointments/worldclocksetupwindow.h"
 #include "appointments/worldclockwindow.h"
+#include "base/appcontext.h"
 #include "mainwin/mainwindow.h"
 
 ClocksController::ClocksController(AppContext& ctx, MainWindow& main, Launcher& launcher)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
 
 QString TrimBlanks(QStringView s) {
     qsizetype begin = 0;

@@ -1,7 +1,7 @@
 #include "appointments/rangeselection.h"
 
 #include "appointments/daynumber.h"
-#include "extras/messagecontrol.h"
+#include "base/messagecontrol.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 

@@ -1,10 +1,10 @@
 #include "appointments/timesetting.h"
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "app/inisettings.h"
 #include "appointments/alarmclock.h"
-#include "books/fieldlength.h"
+#include "base/appcontext.h"
+#include "base/constants.h"
+#include "base/fieldlength.h"
+#include "base/inisettings.h"
 #include "platform/codec.h"
 #include "platform/numbers.h"
 

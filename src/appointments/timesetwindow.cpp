@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "mainwin/controls/panel3d.h"
 #include "mainwin/controls/spinbutton.h"
 #include "platform/buttons.h"

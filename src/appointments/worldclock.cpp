@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/appcontext.h"
-#include "app/settingsrecords.h"
-#include "books/fieldlength.h"
+#include "base/appcontext.h"
+#include "base/fieldlength.h"
+#include "base/settingsrecords.h"
 #include "platform/codec.h"
 #include "platform/numbers.h"
 

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "platform/buttons.h"
 #include "platform/windowplacement.h"
 

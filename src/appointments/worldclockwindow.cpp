@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "mainwin/controls/panel3d.h"
 #include "mainwin/controls/spinbutton.h"
 #include "mainwin/controls/timeofdaydisplay.h"

@@ -1,8 +1,8 @@
-#include "books/bookfiles.h"
+#include "base/bookfiles.h"
 
 #include <unistd.h>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "platform/files.h"
 
 namespace {

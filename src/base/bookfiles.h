@@ -4,13 +4,13 @@
 // first two records are the settings records and names start at record 3.
 // Failures are reported to the user where they happen and the call answers
 // false.
+#include <QFile>
+#include <QString>
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <QFile>
-#include <QString>
 
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
 
 struct AppContext;
 

@@ -2,13 +2,13 @@
 // The program-wide book state: at most one book open on the shared handle, the
 // record counts as found by the last opening of each book, the one shared
 // record buffer and the name index of the last listing.
-#include <array>
-#include <memory>
 #include <QFile>
 #include <QString>
+#include <array>
+#include <memory>
 
-#include "books/bookrecord.h"
-#include "books/nameindex.h"
+#include "base/bookrecord.h"
+#include "base/nameindex.h"
 
 struct BookState {
     qint16 OpenBookNo = 0;  // 0 = none

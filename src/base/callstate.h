@@ -34,3 +34,6 @@ struct CallState {
     int ManualTargetLog = 0;
     ActiveCard activeCard;
 };
+
+// Elapsed seconds as "hh:mm:ss", as the main window shows the call's time.
+QString ElapsedText(qint64 seconds);

@@ -1,4 +1,4 @@
-#include "extras/colourscheme.h"
+#include "base/colourscheme.h"
 
 #include <QList>
 #include <utility>

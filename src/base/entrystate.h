@@ -1,7 +1,7 @@
 #pragma once
 // The main window's side of showing an entry and of clearing it. Plain state
 // changes, so the book code can run them without the window.
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 
 // The entry's keys, list, spin control and menus become available.
 inline void ShowEntry(AppContext& ctx) {

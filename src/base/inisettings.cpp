@@ -1,6 +1,6 @@
-#include "app/inisettings.h"
+#include "base/inisettings.h"
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "platform/numbers.h"
 
 namespace {

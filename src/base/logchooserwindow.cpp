@@ -1,4 +1,4 @@
-#include "dialer/logchooserwindow.h"
+#include "base/logchooserwindow.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

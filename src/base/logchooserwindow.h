@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <array>
 
-#include "extras/taskchooser.h"
+#include "base/taskchooser.h"
 
 class QRadioButton;
 

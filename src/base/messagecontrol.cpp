@@ -1,4 +1,4 @@
-#include "extras/messagecontrol.h"
+#include "base/messagecontrol.h"
 
 #include "platform/numbers.h"
 #include "platform/profilefile.h"

@@ -1,4 +1,4 @@
-#include "extras/messagewindow.h"
+#include "base/messagewindow.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 // count as Cancel and clear the check box.
 #include <QDialog>
 
-#include "extras/messagecontrol.h"
+#include "base/messagecontrol.h"
 
 class QCheckBox;
 class QLabel;

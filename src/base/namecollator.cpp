@@ -1,4 +1,4 @@
-#include "books/namecollator.h"
+#include "base/namecollator.h"
 
 #include <QLocale>
 #include <algorithm>

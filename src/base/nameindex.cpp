@@ -1,4 +1,4 @@
-#include "books/nameindex.h"
+#include "base/nameindex.h"
 
 void NameIndex::Clear() {
     entries_.clear();

@@ -1,6 +1,6 @@
-#include "extras/printtextfile.h"
+#include "base/printtextfile.h"
 
-#include "extras/messagecontrol.h"
+#include "base/messagecontrol.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/prompter.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The entry selected in the main window for dialing, and the name last chosen
 // in the name selection.
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
 
 struct SelectionState {
     BookRecord DialRecord;

@@ -1,8 +1,8 @@
-#include "app/settingsrecords.h"
+#include "base/settingsrecords.h"
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/constants.h"
 #include "platform/numbers.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // address-book record with its fields reused.
 #include <functional>
 
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
 
 struct AppContext;
 struct Settings;

@@ -1,8 +1,8 @@
-#include "dialer/speedtable.h"
+#include "base/speedtable.h"
 
 #include <algorithm>
 
-#include "books/namecollator.h"
+#include "base/namecollator.h"
 
 QString SpeedName(const QString& name) {
     const qsizetype nul = name.indexOf(QChar(u'\0'));

@@ -1,6 +1,6 @@
 #pragma once
 // The refusal shown wherever an action would disturb a dial or a timed call.
-#include "app/constants.h"
+#include "base/constants.h"
 #include "platform/prompter.h"
 
 inline void StopMessage(Prompter& prompter) { prompter.Refuse(StopMessageText); }

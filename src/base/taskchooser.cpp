@@ -1,4 +1,4 @@
-#include "extras/taskchooser.h"
+#include "base/taskchooser.h"
 
 #include "platform/numbers.h"
 #include "platform/profilefile.h"

@@ -1,13 +1,13 @@
 #include "books/addressbookeditor.h"
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "app/stopmessage.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/constants.h"
+#include "base/messagecontrol.h"
+#include "base/stopmessage.h"
 #include "books/entrynotes.h"
 #include "books/nameselection.h"
 #include "books/selectedentry.h"
-#include "extras/messagecontrol.h"
 #include "platform/codec.h"
 
 namespace {

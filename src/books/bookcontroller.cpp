@@ -1,6 +1,6 @@
 #include "books/bookcontroller.h"
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "books/entrylistwindow.h"
 #include "books/lazybookviews.h"
 #include "books/selectedentry.h"

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/constants.h"
 #include "books/bookutils.h"
 #include "books/entryform.h"
 #include "books/importfile.h"

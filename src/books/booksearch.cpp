@@ -4,10 +4,10 @@
 #include <array>
 #include <string_view>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "app/stopmessage.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/constants.h"
+#include "base/stopmessage.h"
 #include "books/nameselection.h"
 #include "books/selectedentry.h"
 #include "platform/codec.h"

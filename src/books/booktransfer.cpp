@@ -3,9 +3,9 @@
 #include <QHash>
 #include <algorithm>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/constants.h"
 #include "books/nameselection.h"
 #include "books/selectedentry.h"
 #include "platform/files.h"

@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "app/stopmessage.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/constants.h"
+#include "base/stopmessage.h"
 #include "books/nameselection.h"
 #include "books/selectedentry.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
 #include "books/bookutilscontroller.h"
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "books/bookcontroller.h"
 #include "books/bookimport.h"
 #include "books/bookutils.h"

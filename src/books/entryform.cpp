@@ -1,6 +1,6 @@
 #include "books/entryform.h"
 
-#include "books/fieldlength.h"
+#include "base/fieldlength.h"
 #include "platform/codec.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
 
 class LostCharacters;
 class Prompter;

@@ -1,7 +1,7 @@
 #include "books/entrylists.h"
 
-#include "app/appcontext.h"
-#include "books/fieldlength.h"
+#include "base/appcontext.h"
+#include "base/fieldlength.h"
 
 int EntryLists::Width(ListKind kind, int column) {
     if (kind == ListKind::Phone)

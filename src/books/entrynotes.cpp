@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/programfiles.h"
+#include "base/programfiles.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
 

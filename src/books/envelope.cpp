@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "app/settingsrecords.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/constants.h"
+#include "base/messagecontrol.h"
+#include "base/settingsrecords.h"
 #include "books/envelopesettings.h"
 #include "books/listings.h"
 #include "books/nameselection.h"
-#include "extras/messagecontrol.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 

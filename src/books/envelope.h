@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
 
 struct AppContext;
 struct EnvelopeFont;

@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
 
 namespace ImportFile {
 

@@ -6,7 +6,7 @@
 #include <QtEndian>
 #include <algorithm>
 
-#include "books/bookfiles.h"
+#include "base/bookfiles.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 

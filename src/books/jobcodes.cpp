@@ -1,7 +1,7 @@
 #include "books/jobcodes.h"
 
-#include "app/appcontext.h"
-#include "app/constants.h"
+#include "base/appcontext.h"
+#include "base/constants.h"
 #include "books/nameselection.h"
 #include "platform/codec.h"
 #include "platform/files.h"

@@ -6,15 +6,15 @@
 #include <bit>
 #include <memory>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "app/programfiles.h"
-#include "app/settingsrecords.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/constants.h"
+#include "base/printtextfile.h"
+#include "base/programfiles.h"
+#include "base/settingsrecords.h"
+#include "base/taskchooser.h"
 #include "books/bookbrowser.h"
-#include "books/bookfiles.h"
 #include "books/sortednamelist.h"
-#include "extras/printtextfile.h"
-#include "extras/taskchooser.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/numbers.h"

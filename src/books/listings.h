@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "books/bookfiles.h"
+#include "base/bookfiles.h"
 #include "books/selectionlist.h"
 #include "platform/printer.h"
 

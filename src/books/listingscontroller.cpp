@@ -1,13 +1,14 @@
 #include "books/listingscontroller.h"
 
-#include "app/appcontext.h"
+#include <QPushButton>
+
+#include "base/appcontext.h"
+#include "base/logchooserwindow.h"
 #include "books/bookcontroller.h"
 #include "books/envelope.h"
 #include "books/envelopesetupwindow.h"
 #include "books/listings.h"
 #include "books/selectionlistwindow.h"
-#include "dialer/logchooserwindow.h"
-#include <QPushButton>
 #include "mainwin/mainwindow.h"
 
 namespace {

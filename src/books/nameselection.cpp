@@ -1,8 +1,8 @@
 #include "books/nameselection.h"
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/constants.h"
 #include "books/selectedentry.h"
 #include "platform/files.h"
 

@@ -1,7 +1,7 @@
 #include "books/selectedentry.h"
 
-#include "app/appcontext.h"
-#include "mainwin/entrystate.h"
+#include "base/appcontext.h"
+#include "base/entrystate.h"
 
 namespace {
 

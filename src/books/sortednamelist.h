@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "books/namecollator.h"
+#include "base/namecollator.h"
 
 class SortedNameList {
 public:

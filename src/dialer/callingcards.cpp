@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/appcontext.h"
-#include "books/fieldlength.h"
+#include "base/appcontext.h"
+#include "base/fieldlength.h"
 #include "platform/codec.h"
 #include "platform/numbers.h"
 

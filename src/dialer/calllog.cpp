@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "app/stopmessage.h"
+#include "base/appcontext.h"
+#include "base/constants.h"
+#include "base/entrystate.h"
+#include "base/stopmessage.h"
 #include "dialer/callreset.h"
 #include "dialer/loglines.h"
-#include "mainwin/entrystate.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 

@@ -1,14 +1,6 @@
 #include "dialer/callreset.h"
 
-#include "app/appcontext.h"
-
-QString ElapsedText(qint64 seconds) {
-    const qint64 h = seconds / 3600, m = (seconds / 60) % 60, s = seconds % 60;
-    return QStringLiteral("%1:%2:%3")
-        .arg(h, 2, 10, QLatin1Char('0'))
-        .arg(m, 2, 10, QLatin1Char('0'))
-        .arg(s, 2, 10, QLatin1Char('0'));
-}
+#include "base/appcontext.h"
 
 void ResetCallState(AppContext& ctx) {
     CallState& call = ctx.call;

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "platform/buttons.h"
 #include "platform/windowplacement.h"
 

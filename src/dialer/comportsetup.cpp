@@ -1,8 +1,8 @@
 #include "dialer/comportsetup.h"
 
-#include "app/appcontext.h"
-#include "app/settingsrecords.h"
-#include "books/fieldlength.h"
+#include "base/appcontext.h"
+#include "base/fieldlength.h"
+#include "base/settingsrecords.h"
 #include "dialer/modemlink.h"
 #include "platform/codec.h"
 #include "platform/numbers.h"

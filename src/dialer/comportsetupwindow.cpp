@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/appcontext.h"
-#include "books/bookrecord.h"
+#include "base/appcontext.h"
+#include "base/bookrecord.h"
 #include "platform/windowplacement.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "dialer/dialcommand.h"
 
-#include "app/settings.h"
-#include "dialer/callstate.h"
+#include "base/callstate.h"
+#include "base/settings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "dialer/dialercontroller.h"
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "dialer/dialprogresswindow.h"
 #include "dialer/modemlink.h"
 #include "mainwin/mainwindow.h"

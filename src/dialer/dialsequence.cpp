@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/appcontext.h"
-#include "app/stopmessage.h"
+#include "base/appcontext.h"
+#include "base/entrystate.h"
+#include "base/stopmessage.h"
 #include "dialer/callreset.h"
 #include "dialer/dialcommand.h"
-#include "mainwin/entrystate.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Wires the call-log commands into the main window: "&Lg" and, per log, the
 // four submenus of "Phone Log &Utils" (each item enabled while its log
 // exists, as the command state says).
-#include "dialer/logchooserwindow.h"
+#include "base/logchooserwindow.h"
 #include "dialer/logutils.h"
 
 struct AppContext;

@@ -1,16 +1,15 @@
 #include "dialer/logutils.h"
 
-#include "app/programfiles.h"
-
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "extras/taskchooser.h"
+#include "base/appcontext.h"
+#include "base/constants.h"
+#include "base/printtextfile.h"
+#include "base/programfiles.h"
+#include "base/taskchooser.h"
 #include "dialer/loglines.h"
 #include "dialer/logpages.h"
-#include "extras/printtextfile.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/launcher.h"

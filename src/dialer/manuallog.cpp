@@ -1,6 +1,6 @@
 #include "dialer/manuallog.h"
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "platform/numbers.h"
 
 namespace {

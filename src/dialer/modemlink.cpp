@@ -2,7 +2,7 @@
 
 #include <QtDebug>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "platform/codec.h"
 #include "platform/numbers.h"
 

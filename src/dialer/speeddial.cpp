@@ -1,9 +1,9 @@
 #include "dialer/speeddial.h"
 
-#include "app/appcontext.h"
-#include "app/stopmessage.h"
-#include "dialer/speedtable.h"
-#include "mainwin/entrystate.h"
+#include "base/appcontext.h"
+#include "base/entrystate.h"
+#include "base/speedtable.h"
+#include "base/stopmessage.h"
 #include "platform/numbers.h"
 
 SpeedDial::SpeedDial(AppContext& ctx, std::function<void()> dialKey,

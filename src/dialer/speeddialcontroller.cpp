@@ -1,6 +1,6 @@
 #include "dialer/speeddialcontroller.h"
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "dialer/callingcards.h"
 #include "dialer/cardwindow.h"
 #include "dialer/dialercontroller.h"

@@ -1,8 +1,8 @@
 #include "dialer/speededitor.h"
 
-#include "app/appcontext.h"
-#include "app/inisettings.h"
-#include "books/fieldlength.h"
+#include "base/appcontext.h"
+#include "base/fieldlength.h"
+#include "base/inisettings.h"
 #include "platform/codec.h"
 
 namespace {

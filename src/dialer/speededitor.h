@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-#include "dialer/speedtable.h"
+#include "base/speedtable.h"
 
 struct AppContext;
 class SpeedEditor;

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/inisettings.h"
+#include "base/inisettings.h"
 #include "platform/buttons.h"
 #include "platform/windowplacement.h"
 

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
+#include "base/appcontext.h"
+#include "base/constants.h"
 #include "extras/colourroles.h"
 #include "extras/systemreport.h"
 #include "platform/windowplacement.h"

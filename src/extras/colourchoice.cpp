@@ -1,6 +1,6 @@
 #include "extras/colourchoice.h"
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 
 ColourChoice::ColourChoice(AppContext& ctx, ColourState& state, ColoursView& view)
     : ctx_(ctx), state_(state), view_(view) {}

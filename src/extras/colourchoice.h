@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "extras/colourscheme.h"
+#include "base/colourscheme.h"
 
 struct AppContext;
 

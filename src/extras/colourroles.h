@@ -11,7 +11,7 @@
 #include <QColor>
 #include <QtGlobal>
 
-#include "extras/colourscheme.h"
+#include "base/colourscheme.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "extras/colourroles.h"
 #include "extras/colourswindow.h"
 #include "extras/noteswindow.h"

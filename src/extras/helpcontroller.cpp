@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "extras/helpfilechooser.h"
 #include "extras/helptopics.h"
 #include "extras/helpwindow.h"

@@ -3,8 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include "app/appcontext.h"
-#include "extras/messagecontrol.h"
+#include "base/appcontext.h"
+#include "base/messagecontrol.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/launcher.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/appcontext.h"
-#include "app/settingsrecords.h"
-#include "books/bookfiles.h"
-#include "books/fieldlength.h"
-#include "extras/messagecontrol.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/fieldlength.h"
+#include "base/messagecontrol.h"
+#include "base/settingsrecords.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/numbers.h"

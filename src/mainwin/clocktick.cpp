@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
-#include "app/appcontext.h"
-#include "dialer/callreset.h"
+#include "base/appcontext.h"
+#include "base/callstate.h"
 
 QString DatePanelText(QDate date, const QLocale& locale) {
     return locale.toString(date, QStringLiteral("ddd dd MMM yyyy"));

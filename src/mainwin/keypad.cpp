@@ -1,8 +1,8 @@
 #include "mainwin/keypad.h"
 
-#include "app/appcontext.h"
-#include "app/stopmessage.h"
-#include "mainwin/entrystate.h"
+#include "base/appcontext.h"
+#include "base/entrystate.h"
+#include "base/stopmessage.h"
 
 namespace {
 

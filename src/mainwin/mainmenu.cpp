@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "books/bookcommands.h"
-#include "mainwin/mainwindowstate.h"
+#include "base/bookcommands.h"
+#include "base/mainwindowstate.h"
 
 namespace {
 

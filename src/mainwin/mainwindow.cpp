@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "mainwin/clocktick.h"
 #include "mainwin/controls/monthcalendar.h"
 #include "mainwin/controls/panel3d.h"

@@ -4,9 +4,9 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
-#include "app/appcontext.h"
-#include "app/settingsrecords.h"
-#include "extras/messagecontrol.h"
+#include "base/appcontext.h"
+#include "base/messagecontrol.h"
+#include "base/settingsrecords.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "app/appcontext.h"
-#include "books/bookrecord.h"
+#include "base/appcontext.h"
+#include "base/bookrecord.h"
 #include "fakeclock.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"

@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/appcontext.h"
 #include "app/program.h"
-#include "app/settingsrecords.h"
 #include "appointments/calendarwindow.h"
 #include "appointments/daynumber.h"
 #include "appointments/rangewindow.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/settingsrecords.h"
 #include "extras/aboutwindow.h"
 #include "extras/colourroles.h"
 #include "fakeclock.h"

@@ -9,9 +9,9 @@
 #include <QtTest/QTest>
 #include <functional>
 
-#include "app/appcontext.h"
 #include "app/program.h"
-#include "app/settingsrecords.h"
+#include "base/appcontext.h"
+#include "base/settingsrecords.h"
 #include "fakeclock.h"
 #include "mainwin/clocktick.h"
 #include "mainwin/mainwindow.h"

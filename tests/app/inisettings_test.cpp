@@ -1,4 +1,4 @@
-#include "app/inisettings.h"
+#include "base/inisettings.h"
 
 #include <QDir>
 #include <QRegularExpression>

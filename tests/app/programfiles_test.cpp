@@ -1,11 +1,11 @@
-#include "app/programfiles.h"
+#include "base/programfiles.h"
 
 #include <gtest/gtest.h>
 
-#include "app/appcontext.h"
 #include "appointments/appointmentbook.h"
 #include "appointments/apptoutput.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
 #include "books/jobcodefile.h"
 #include "books/listings.h"
 #include "dialer/loglines.h"

@@ -1,8 +1,8 @@
-#include "app/settingsrecords.h"
+#include "base/settingsrecords.h"
 
-#include "app/appcontext.h"
 #include "appfixture.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "app/settingsrecords.h"
 #include "appfixture.h"
-#include "books/bookfiles.h"
+#include "base/bookfiles.h"
+#include "base/settingsrecords.h"
 #include "platform/instancelock.h"
 
 namespace {

@@ -4,20 +4,20 @@
 
 #include <functional>
 
-#include "app/inisettings.h"
-#include "app/settingsrecords.h"
 #include "appfixture.h"
 #include "appointments/worldclock.h"
-#include "books/bookfiles.h"
+#include "base/bookfiles.h"
+#include "base/colourscheme.h"
+#include "base/inisettings.h"
+#include "base/messagecontrol.h"
+#include "base/settingsrecords.h"
+#include "base/taskchooser.h"
 #include "books/envelope.h"
 #include "books/envelopesettings.h"
 #include "dialer/callingcards.h"
 #include "dialer/comportsetup.h"
 #include "dialer/manuallog.h"
-#include "extras/colourscheme.h"
-#include "extras/messagecontrol.h"
 #include "extras/options.h"
-#include "extras/taskchooser.h"
 
 namespace {
 

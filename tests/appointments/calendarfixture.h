@@ -15,13 +15,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/appcontext.h"
-#include "app/settingsrecords.h"
 #include "appointments/appointmentcalendar.h"
 #include "appointments/daynumber.h"
 #include "appointments/rangeselection.h"
-#include "books/bookfiles.h"
-#include "extras/messagecontrol.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/messagecontrol.h"
+#include "base/settingsrecords.h"
 #include "fakeclock.h"
 #include "memoryclipboard.h"
 #include "recordinglauncher.h"

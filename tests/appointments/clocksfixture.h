@@ -6,8 +6,8 @@
 
 #include <QLocale>
 
-#include "app/appcontext.h"
-#include "app/inisettings.h"
+#include "base/appcontext.h"
+#include "base/inisettings.h"
 #include "fakeclock.h"
 #include "recordinglauncher.h"
 #include "scriptedprompter.h"

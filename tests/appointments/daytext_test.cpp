@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/settingsrecords.h"
 #include "appointments/clockscontroller.h"
 #include "appointments/worldclocksetupwindow.h"
 #include "appointments/worldclockwindow.h"
-#include "books/bookfiles.h"
+#include "base/bookfiles.h"
+#include "base/settingsrecords.h"
 #include "clocksfixture.h"
 #include "mainwin/controls/panel3d.h"
 #include "mainwin/controls/spinbutton.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/constants.h"
+#include "base/constants.h"
 #include "books/addressbookeditor.h"
 #include "books/entrynotes.h"
 #include "booksfixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/constants.h"
+#include "base/constants.h"
 #include "books/selectedentry.h"
 #include "booksfixture.h"
 #include "scopedlocale.h"

@@ -1,4 +1,4 @@
-#include "books/bookfiles.h"
+#include "base/bookfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "fakeclock.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"

@@ -1,4 +1,4 @@
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/constants.h"
+#include "base/constants.h"
 #include "booksfixture.h"
 #include "platform/codec.h"
 #include "platform/files.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "app/appcontext.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
 #include "books/booksession.h"
 #include "bookviews.h"
 #include "fakeclock.h"

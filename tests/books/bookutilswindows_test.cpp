@@ -11,9 +11,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
 #include "books/bookcontroller.h"
-#include "books/bookfiles.h"
 #include "books/bookimport.h"
 #include "books/bookutilscontroller.h"
 #include "books/copybookwindow.h"

@@ -7,11 +7,11 @@
 #include <functional>
 #include <vector>
 
+#include "base/messagecontrol.h"
 #include "books/addressbookeditor.h"
 #include "books/entrylists.h"
 #include "books/inputdataeditor.h"
 #include "books/nameselection.h"
-#include "extras/messagecontrol.h"
 
 template <typename Target, typename Result = void>
 struct Script {

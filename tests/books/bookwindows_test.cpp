@@ -14,10 +14,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
 #include "books/addressbookwindow.h"
 #include "books/bookcontroller.h"
-#include "books/bookfiles.h"
 #include "books/entryfieldspanel.h"
 #include "books/entrylistwindow.h"
 #include "books/inputdatawindow.h"

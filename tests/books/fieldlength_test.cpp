@@ -1,4 +1,4 @@
-#include "books/fieldlength.h"
+#include "base/fieldlength.h"
 
 #include <gtest/gtest.h>
 

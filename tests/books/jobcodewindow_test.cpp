@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
+#include "base/appcontext.h"
+#include "base/constants.h"
 #include "books/bookcontroller.h"
 #include "books/jobcodecontroller.h"
 #include "books/jobcodefile.h"

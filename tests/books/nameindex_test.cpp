@@ -1,4 +1,4 @@
-#include "books/nameindex.h"
+#include "base/nameindex.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <functional>
 
-#include "app/appcontext.h"
-#include "app/inisettings.h"
+#include "base/appcontext.h"
+#include "base/inisettings.h"
 #include "dialer/dialsequence.h"
 #include "dialer/modemlink.h"
 #include "dialer/speeddial.h"

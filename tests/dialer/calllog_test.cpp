@@ -9,8 +9,8 @@
 #include <deque>
 #include <vector>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
+#include "base/appcontext.h"
+#include "base/constants.h"
 #include "dialer/loglines.h"
 #include "fakeclock.h"
 #include "mainwin/clocktick.h"

@@ -1,14 +1,14 @@
 #include "dialer/comportsetup.h"
 
-#include "app/appcontext.h"
-#include "app/settingsrecords.h"
-#include "books/bookfiles.h"
+#include <QDir>
+#include <QFile>
+
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/settingsrecords.h"
 #include "fakeclock.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "dialer/dialercontroller.h"
 #include "dialer/modemlink.h"
 #include "fakeclock.h"

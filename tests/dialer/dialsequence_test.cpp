@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "dialer/modemlink.h"
 #include "fakeclock.h"
 #include "mainwin/keypad.h"

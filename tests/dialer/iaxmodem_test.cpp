@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "dialer/dialsequence.h"
 #include "dialer/modemlink.h"
 #include "platform/serialcomport.h"

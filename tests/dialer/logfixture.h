@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/constants.h"
+#include "base/constants.h"
 #include "dialer/loglines.h"
 #include "platform/codec.h"
 

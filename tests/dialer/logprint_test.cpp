@@ -13,11 +13,11 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "app/appcontext.h"
-#include "dialer/logchooserwindow.h"
+#include "base/appcontext.h"
+#include "base/logchooserwindow.h"
+#include "base/messagecontrol.h"
 #include "dialer/logcontroller.h"
 #include "dialer/logutils.h"
-#include "extras/messagecontrol.h"
 #include "fakeclock.h"
 #include "logfixture.h"
 #include "mainwin/mainwindow.h"

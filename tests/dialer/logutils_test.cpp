@@ -7,10 +7,10 @@
 #include <QFile>
 #include <deque>
 
-#include "app/appcontext.h"
-#include "extras/taskchooser.h"
+#include "base/appcontext.h"
+#include "base/messagecontrol.h"
+#include "base/taskchooser.h"
 #include "dialer/logpages.h"
-#include "extras/messagecontrol.h"
 #include "fakeclock.h"
 #include "logfixture.h"
 #include "recordinglauncher.h"

@@ -1,10 +1,12 @@
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "dialer/modemlink.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/appcontext.h"
-#include "dialer/modemlink.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "base/appcontext.h"
 #include "fakeclock.h"
 #include "platform/serialcomport.h"
 #include "ptymodem.h"

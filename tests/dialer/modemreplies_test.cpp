@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "dialer/modemlink.h"
 #include "platform/profilefile.h"
 #include "tempdatadir.h"

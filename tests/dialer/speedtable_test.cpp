@@ -1,4 +1,4 @@
-#include "dialer/speedtable.h"
+#include "base/speedtable.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/appcontext.h"
-#include "app/inisettings.h"
+#include "base/appcontext.h"
+#include "base/inisettings.h"
 #include "dialer/speeddial.h"
 #include "dialer/speededitor.h"
 #include "fakeclock.h"

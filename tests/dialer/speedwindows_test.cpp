@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/appcontext.h"
-#include "app/inisettings.h"
+#include "base/appcontext.h"
+#include "base/inisettings.h"
 #include "dialer/callingcards.h"
 #include "dialer/cardwindow.h"
 #include "dialer/dialercontroller.h"

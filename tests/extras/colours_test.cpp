@@ -3,8 +3,8 @@
 #include <QDir>
 #include <deque>
 
+#include "base/colourscheme.h"
 #include "extras/colourchoice.h"
-#include "extras/colourscheme.h"
 #include "extrasfixture.h"
 
 namespace {

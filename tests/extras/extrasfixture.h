@@ -6,11 +6,11 @@
 
 #include <QLocale>
 
-#include "app/appcontext.h"
-#include "app/settingsrecords.h"
-#include "books/bookfiles.h"
-#include "books/bookrecord.h"
-#include "extras/messagecontrol.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/bookrecord.h"
+#include "base/messagecontrol.h"
+#include "base/settingsrecords.h"
 #include "fakeclock.h"
 #include "scriptedmessageview.h"
 #include "scriptedprompter.h"

@@ -4,8 +4,8 @@
 
 #include <QDir>
 
+#include "base/messagecontrol.h"
 #include "extras/helpsystem.h"
-#include "extras/messagecontrol.h"
 #include "platform/profilefile.h"
 #include "recordinglauncher.h"
 #include "scriptedmessageview.h"

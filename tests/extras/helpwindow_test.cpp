@@ -12,10 +12,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
+#include "base/messagecontrol.h"
 #include "extras/helpcontroller.h"
 #include "extras/helpfilechooser.h"
-#include "extras/messagecontrol.h"
 #include "fakeclock.h"
 #include "mainwin/mainwindow.h"
 #include "qtapp.h"

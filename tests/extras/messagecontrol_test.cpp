@@ -1,4 +1,4 @@
-#include "extras/messagecontrol.h"
+#include "base/messagecontrol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,14 @@
-#include "extras/messagewindow.h"
+#include "base/messagewindow.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
-#include "qtapp.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
+#include "qtapp.h"
 #include "scriptedprompter.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "extras/messagecontrol.h"
+#include "base/messagecontrol.h"
 
 class ScriptedMessageView : public MessageView {
 public:

@@ -1,9 +1,10 @@
 #include "extras/systemreport.h"
 
-#include <QLabel>
 #include <gtest/gtest.h>
 
-#include "app/appcontext.h"
+#include <QLabel>
+
+#include "base/appcontext.h"
 #include "extras/aboutwindow.h"
 #include "fakeclock.h"
 #include "qtapp.h"

@@ -5,9 +5,9 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
-#include "app/constants.h"
-#include "app/settingsrecords.h"
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
+#include "base/constants.h"
+#include "base/settingsrecords.h"
 #include "dialer/loglines.h"
 #include "platform/codec.h"
 #include "tempdatadir.h"

@@ -3,6 +3,11 @@
 // then used through the main window's menus. The program starts (or refuses
 // with a message), never crashes or hangs, and never writes over the damaged
 // file what it could not read.
+#include "damagedfiles.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -10,14 +15,11 @@
 #include <QTimer>
 #include <functional>
 #include <string>
-#include <gtest/gtest.h>
-#include <unistd.h>
 #include <vector>
 
-#include "app/appcontext.h"
 #include "app/program.h"
 #include "app/startup.h"
-#include "damagedfiles.h"
+#include "base/appcontext.h"
 #include "fakeclock.h"
 #include "mainwin/mainwindow.h"
 #include "qtapp.h"

@@ -3,6 +3,9 @@
 // flooding the line with random bytes, or never answering at all. Whatever it
 // does, events keep being handled, the port ends closed, the user is told
 // once, and the next dial works.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
@@ -10,11 +13,9 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
-#include <unistd.h>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "dialer/dialprogresswindow.h"
 #include "dialer/dialsequence.h"
 #include "dialer/modemlink.h"

@@ -1,19 +1,20 @@
 // The modem unplugged while the real windows wait for its replies: the main
 // window's own poll meets the failure, the user is told once, and after
 // "&Cancel" the next dial through the keypad works on a working modem.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
-#include <unistd.h>
 
-#include "app/appcontext.h"
 #include "app/program.h"
-#include "app/settingsrecords.h"
+#include "base/appcontext.h"
+#include "base/settingsrecords.h"
 #include "fakeclock.h"
 #include "mainwin/mainwindow.h"
 #include "platform/serialcomport.h"

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QtTest/QTest>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "journey.h"
 #include "mainwin/controls/spinbutton.h"
 #include "mainwin/mainwindow.h"

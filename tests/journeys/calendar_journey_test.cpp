@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <QtTest/QTest>
 
-#include "app/appcontext.h"
 #include "appointments/calendarwindow.h"
+#include "base/appcontext.h"
 #include "journey.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/menucommand.h"

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QtTest/QTest>
 
-#include "app/appcontext.h"
-#include "books/bookrecord.h"
+#include "base/appcontext.h"
+#include "base/bookrecord.h"
 #include "journey.h"
 #include "mainwin/mainwindow.h"
 #include "platform/codec.h"

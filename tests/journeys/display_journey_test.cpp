@@ -9,8 +9,8 @@
 #include <QTextEdit>
 #include <QtTest/QTest>
 
-#include "app/appcontext.h"
 #include "appointments/calendarwindow.h"
+#include "base/appcontext.h"
 #include "journey.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/menucommand.h"

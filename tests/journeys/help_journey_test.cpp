@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QtTest/QTest>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "journey.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/menucommand.h"

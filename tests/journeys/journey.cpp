@@ -12,9 +12,9 @@
 #include <mutex>
 #include <thread>
 
-#include "app/appcontext.h"
-#include "app/datadir.h"
 #include "app/program.h"
+#include "base/appcontext.h"
+#include "base/datadir.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/menucommand.h"
 #include "qtapp.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/startup.h"
-#include "books/bookrecord.h"
+#include "base/bookrecord.h"
 #include "fakeclock.h"
 #include "modempeer.h"
 #include "person.h"

@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/appcontext.h"
-#include "books/bookrecord.h"
+#include "base/appcontext.h"
+#include "base/bookrecord.h"
 #include "journey.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/menucommand.h"

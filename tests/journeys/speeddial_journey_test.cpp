@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "journey.h"
 #include "mainwin/mainwindow.h"
 #include "platform/codec.h"

@@ -1,10 +1,10 @@
 #include "mainwin/clocktick.h"
 
-#include "app/appcontext.h"
+#include <gtest/gtest.h>
+
+#include "base/appcontext.h"
 #include "fakeclock.h"
 #include "scriptedprompter.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

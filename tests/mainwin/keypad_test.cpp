@@ -1,6 +1,6 @@
 #include "mainwin/keypad.h"
 
-#include "app/appcontext.h"
+#include "base/appcontext.h"
 #include "fakeclock.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"

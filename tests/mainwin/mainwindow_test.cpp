@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <map>
 
-#include "app/appcontext.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
 #include "fakeclock.h"
 #include "mainwin/controls/monthcalendar.h"
 #include "qtapp.h"

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/appcontext.h"
-#include "books/bookfiles.h"
-#include "books/bookrecord.h"
-#include "extras/messagecontrol.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/bookrecord.h"
+#include "base/messagecontrol.h"
 #include "fakeclock.h"
 #include "mainwin/passwordwindow.h"
 #include "qtapp.h"

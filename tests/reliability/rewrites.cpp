@@ -5,12 +5,13 @@
 #include <QLocale>
 #include <deque>
 
-#include "app/appcontext.h"
-#include "app/constants.h"
-#include "app/inisettings.h"
-#include "app/settingsrecords.h"
 #include "appointments/appointmentbook.h"
-#include "books/bookfiles.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/constants.h"
+#include "base/inisettings.h"
+#include "base/messagecontrol.h"
+#include "base/settingsrecords.h"
 #include "books/bookimport.h"
 #include "books/booktransfer.h"
 #include "books/importfile.h"
@@ -19,7 +20,6 @@
 #include "books/nameselection.h"
 #include "dialer/calllog.h"
 #include "dialer/loglines.h"
-#include "extras/messagecontrol.h"
 #include "extras/notes.h"
 #include "fakeclock.h"
 #include "memoryclipboard.h"

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <optional>
 
-#include "app/appcontext.h"
 #include "app/startup.h"
-#include "books/bookfiles.h"
-#include "books/bookrecord.h"
+#include "base/appcontext.h"
+#include "base/bookfiles.h"
+#include "base/bookrecord.h"
 #include "fakeclock.h"
 #include "platform/files.h"
 #include "scriptedprompter.h"

@@ -1,14 +1,14 @@
 // Builds the program-wide context on the data directory and runs the start-up.
-#include <cstdio>
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <cstdio>
 
-#include "app/appcontext.h"
-#include "app/datadir.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "base/appcontext.h"
+#include "base/datadir.h"
 #include "mainwin/mainwindow.h"
 #include "platform/clock.h"
 #include "platform/qtprompter.h"
