@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-inline const QString VersionText = QStringLiteral("Version 3.4.9");
+// The version is the project's, given by CMake (project(... VERSION ...)).
+inline const QString VersionText = QStringLiteral("Version " VOKATEL_VERSION);
 inline const QString ProgramVersion = VersionText.mid(8);  // "3.4.9"
 inline const QString LogTitleBase = QStringLiteral("Telephone Log for Book ");
 inline const QString AppTitle = QStringLiteral("Vokari");

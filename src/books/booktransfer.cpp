@@ -84,9 +84,7 @@ std::vector<BookTransfer::Pick> BookTransfer::SelectedPicks() const {
     return picks;
 }
 
-TransferResult BookTransfer::TransferSelected(int target, int first, int n) {
-    Q_UNUSED(first);
-    Q_UNUSED(n);
+TransferResult BookTransfer::TransferSelected(int target) {
     BookFiles files(ctx_);
     const QString targetName = BookFileNameOf(target);
     const bool existed = FileExists(targetName);
@@ -237,7 +235,7 @@ TransferResult BookTransfer::TransferBook(int source, int target) {
         names_.RefreshSelection();
         return TransferResult::NotRun;
     }
-    const TransferResult result = TransferSelected(target, range->first, range->n);
+    const TransferResult result = TransferSelected(target);
     files.CloseBook();
     list.Reset();
     if (ctx_.selection.SelectedBook == target)

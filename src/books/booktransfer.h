@@ -20,8 +20,8 @@ public:
     BookTransfer(AppContext& ctx, NameSelection& names);
 
     // Copies the names selected in the Select Names list from the open book
-    // into `target`. `first` and `n` are the records the list was made from.
-    TransferResult TransferSelected(int target, int first, int n);
+    // into `target`.
+    TransferResult TransferSelected(int target);
 
     // Lists `source` and lets the user choose the names (all of them, without
     // asking, when either side is the saved-book area), copies them into

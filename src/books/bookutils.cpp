@@ -205,7 +205,7 @@ void BookUtils::RestoreBookCommand(int book) {
 }
 
 BookTransferHooks BookUtils::TransferHooks() {
-    return BookTransferHooks{
-        [this](int book) { return SaveBook(book); }, [this](int book) { return RestoreBook(book); },
-        [this](int target, int first, int n) { transfer_.TransferSelected(target, first, n); }};
+    return BookTransferHooks{[this](int book) { return SaveBook(book); },
+                             [this](int book) { return RestoreBook(book); },
+                             [this](int target, int, int) { transfer_.TransferSelected(target); }};
 }

@@ -327,12 +327,6 @@ private:
     int count_ = 0;
 };
 
-// A typed name stays a bare name in the data directory.
-bool IsBareFileName(const QString& name) {
-    return !name.contains(u'/') && !name.contains(u'\\') && !name.startsWith(u'.') &&
-           !name.startsWith(u'-');
-}
-
 }  // namespace
 
 QString DisplayName(const QString& name) {
@@ -425,10 +419,7 @@ std::optional<QString> Listings::AskFileName(int book) {
         return std::nullopt;
     }
     if (!IsBareFileName(name)) {
-        ctx_.prompter.Refuse(QStringLiteral("The name ") + Excerpt(name) +
-                             QStringLiteral(" must not hold \"/\" or \"\\\", nor start with "
-                                            "\".\" or \"-\": the file goes into the data "
-                                            "directory.\r\r") +
+        ctx_.prompter.Refuse(NotBareFileNameText(name, QStringLiteral("file")) + CR + CR +
                              kNotSaved);
         return std::nullopt;
     }

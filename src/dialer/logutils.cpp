@@ -43,12 +43,6 @@ bool CanOpenForReading(const QString& name) {
     return OpenDataFile(file, name, QIODevice::ReadOnly);
 }
 
-// A name typed for a copy stays a bare name in the data directory.
-bool IsBareFileName(const QString& name) {
-    return !name.contains(u'/') && !name.contains(u'\\') && !name.startsWith(u'.') &&
-           !name.startsWith(u'-');
-}
-
 }  // namespace
 
 LogUtils::LogUtils(AppContext& ctx, Launcher& launcher, MessageControl& messages, Printer& printer)
@@ -187,10 +181,7 @@ void LogUtils::SaveLogAs(int book) {
         return;
     }
     if (!IsBareFileName(name)) {
-        ctx_.prompter.Refuse(QStringLiteral("The name ") + Excerpt(name) +
-                             QStringLiteral(" must not hold \"/\" or \"\\\", nor start with "
-                                            "\".\" or \"-\": the copy goes into the data "
-                                            "directory.\r\r") +
+        ctx_.prompter.Refuse(NotBareFileNameText(name, QStringLiteral("copy")) + CR + CR +
                              kNotSaved);
         return;
     }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/datafile.h"
+#include "platform/prompter.h"
 
 namespace {
 
@@ -151,4 +152,16 @@ bool WriteAll(QFileDevice& file, QByteArrayView bytes) {
         done += n;
     }
     return true;
+}
+
+bool IsBareFileName(const QString& name) {
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.startsWith(u'.') &&
+           !name.startsWith(u'-');
+}
+
+QString NotBareFileNameText(const QString& name, const QString& what) {
+    return QStringLiteral(
+               "The name %1 must not hold \"/\" or \"\\\", nor start with \".\" or "
+               "\"-\": the %2 goes into the data directory.")
+        .arg(Excerpt(name), what);
 }

@@ -26,6 +26,11 @@ bool RenameFile(const QString& from, const QString& to, QString* error = nullptr
 // Moves `from` over `to` in one atomic step (rename(2)); `to` keeps the
 // spelling of the file it replaces.
 bool ReplaceFile(const QString& from, const QString& to, QString* error = nullptr);
+// A name typed for a file of the data directory: no folder in it, and neither
+// a hidden file nor one an option parser would take for an option.
+bool IsBareFileName(const QString& name);
+// Why such a name is refused; `what` is what the name is for ("file", "copy").
+QString NotBareFileNameText(const QString& name, const QString& what);
 // Writes all of `bytes`, going on after a write cut short: a disk that fills
 // up then fails the next write, which gives the reason ("No space left on
 // device") where the short write alone gives none.
