@@ -52,8 +52,11 @@ TEST_F(BooksJourney, NamesAddedThroughTheInputWindowAreInTheBookAndCanBeChosen) 
         Person::Key(w, Qt::Key_Return);
     });
     QString name, number;
+    // The name box, not the window state alone: a poll may come while the
+    // Select Name window's event loop is still unwinding, before the entry
+    // reaches the main window.
     CloseWhen("Smith is chosen", [&, this] {
-        if (!Idle()) return false;
+        if (!Idle() || Shown("Name").isEmpty()) return false;
         name = Shown("Name");
         number = Shown("Number");
         return true;
