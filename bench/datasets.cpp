@@ -140,7 +140,7 @@ void DataSets::Make() {
     }
 
     for (long calls : kLogSizes) {
-        QStringList log = LogHeaderLines(LogTitleBase + QStringLiteral("2"), false);
+        QStringList log = LogHeaderLines(kLogTitleBase + QStringLiteral("2"), false);
         for (int i = 0; i < calls; ++i) {
             const BookRecord& r = entries[static_cast<size_t>(random.Next(kBookSizes.back()))];
             const QString date = QStringLiteral("%1/%2/26")

@@ -62,8 +62,8 @@ BookRecord ConvertRecord(const BookRecord& old, int book, int r, double oldVersi
         n.Spare5 = static_cast<qint16>(2 * v + static_cast<int>(std::nearbyint(v / 2.0)));
         n.Spare6 = 0;
         n.State = QStringLiteral("1287");
-        n.PhoneNumber[1] = LogTitleBase + u'3';
-        n.PhoneNumber[2] = LogTitleBase + u'4';
+        n.PhoneNumber[1] = kLogTitleBase + u'3';
+        n.PhoneNumber[2] = kLogTitleBase + u'4';
         n.BbsUserId[0] = defaults.WorldOffsets;
         n.Spare1 = QStringLiteral("0");
         n.PhoneLabel[0] = defaults.WorldHome;
@@ -125,7 +125,7 @@ ConversionResult ConvertBooksTo32(AppContext& ctx, double oldVersion) {
     if (ctx.prompter.Ask(
             QStringLiteral("The program is about to modify your Vokari files to work with "
                            "version 3.2 of Vokari and above.") +
-                CR + CR +
+                kCr + kCr +
                 QStringLiteral("You should select 'Cancel' if you have not saved all the files in "
                                "the Vokari directory.  You will not be able to return to the "
                                "previous version once you select 'OK'."),
@@ -134,7 +134,7 @@ ConversionResult ConvertBooksTo32(AppContext& ctx, double oldVersion) {
     }
     if (FileExists(QStringLiteral("VokaDos.exe")) &&
         ctx.prompter.Ask(
-            QStringLiteral("Your Vokari directory contains the DOS version of Vokari.") + CR +
+            QStringLiteral("Your Vokari directory contains the DOS version of Vokari.") + kCr +
                 QStringLiteral("You will not be able to use the DOS version for the time being.  "
                                "Please request an updated version from the author.  To use the "
                                "present version, move it to another directory.  Select 'Cancel' "
@@ -156,7 +156,7 @@ ConversionResult ConvertBooksTo32(AppContext& ctx, double oldVersion) {
         if (!ConvertBook(k, BookFileNameOf(k), oldVersion, ctx.commandLine, &why)) {
             dropWorkFiles();
             ctx.prompter.Ask(QStringLiteral("Unable to convert ") + BookFileNameOf(k) +
-                                 QStringLiteral(": ") + why + CR + CR +
+                                 QStringLiteral(": ") + why + kCr + kCr +
                                  QStringLiteral("Your files were not changed."),
                              Buttons::Ok, Icon::Critical);
             return ConversionResult::Failed;

@@ -138,16 +138,16 @@ StartResult Startup::StartProgram(const QString& dataDir) {
     if (LeadingNumber(version) < 3.4) {
         BookRecord modem;
         if (files.Read(1, modem)) {
-            modem.Spare3 = ProgramVersion;
+            modem.Spare3 = kProgramVersion;
             modem.RecNo = 1;
-            if (files.Write(1, modem)) ctx_.settings.StoredVersion = ProgramVersion;
+            if (files.Write(1, modem)) ctx_.settings.StoredVersion = kProgramVersion;
         }
         RemoveFile(QStringLiteral("Vokari.exe"));
         RemoveFile(QStringLiteral("VokaHelp.idx"));
     }
     files.CloseBook();
 
-    view_.ShowSplash(ProgramVersion);
+    view_.ShowSplash(kProgramVersion);
     ctx_.clock.Wait(2500);
 
     ctx_.main.passwordLabel = ctx_.settings.PasswordSet() ? QStringLiteral("Password active")
@@ -172,11 +172,11 @@ StartResult Startup::StartProgram(const QString& dataDir) {
 
 bool Startup::RequestClose() {
     if (ctx_.call.Dialing || ctx_.call.TimerRunning) {
-        ctx_.prompter.Refuse(StopMessageText);
+        ctx_.prompter.Refuse(kStopMessageText);
         return false;
     }
     if (ctx_.alarm.armed) {
-        ctx_.prompter.Inform(QStringLiteral("Alarm Clock active - Turn it off first") + CR +
+        ctx_.prompter.Inform(QStringLiteral("Alarm Clock active - Turn it off first") + kCr +
                              QStringLiteral("          (Double-Click or CTRL-C)"));
         return false;
     }

@@ -68,7 +68,7 @@ bool CheckAlarm(AppContext& ctx, Launcher& launcher) {
         // would look like one that never came.
         if (!started) {
             ctx.prompter.Inform(
-                QStringLiteral("The alarm could not start ") + Excerpt(alarm.PlayPath) + CR + why,
+                QStringLiteral("The alarm could not start ") + Excerpt(alarm.PlayPath) + kCr + why,
                 QStringLiteral("Alarm"));
         }
     } else {
@@ -76,7 +76,7 @@ bool CheckAlarm(AppContext& ctx, Launcher& launcher) {
             ctx.prompter.Beep();
             ctx.clock.Wait(kBeepPauseMs);
         }
-        ctx.prompter.Inform(alarm.AlarmMsg + CR + CR + LongTimeText(alarm.alarmTime),
+        ctx.prompter.Inform(alarm.AlarmMsg + kCr + kCr + LongTimeText(alarm.alarmTime),
                             QStringLiteral("Alarm"));
     }
     ctx.main.alarmVisible = false;

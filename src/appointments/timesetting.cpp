@@ -122,7 +122,7 @@ bool TimeSetting::SetClock(QTime t) {
     const QDateTime when(ctx_.clock.Now().date(), t);
     QString why;
     if (ctx_.clock.SetSystemTime(when, &why)) return true;
-    ctx_.prompter.Refuse(QStringLiteral("The computer's clock was not set.") + CR + why);
+    ctx_.prompter.Refuse(QStringLiteral("The computer's clock was not set.") + kCr + why);
     return false;
 }
 
@@ -141,7 +141,7 @@ bool TimeSetting::SetAlarm(QTime t) {
     int day = now.date().day();
     if (t < now.time()) {
         if (prompter.Ask(
-                QStringLiteral("Alarm will not ring until tomorrow!!") + CR + LongTimeText(t),
+                QStringLiteral("Alarm will not ring until tomorrow!!") + kCr + LongTimeText(t),
                 Buttons::OkCancel, Icon::None) != Answer::Ok) {
             return false;
         }

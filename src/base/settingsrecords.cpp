@@ -22,7 +22,7 @@ bool IsStoredFlag(const QString& field) {
 BookRecord DefaultModemRecord() {
     BookRecord r;
     r.Spare2 = QStringLiteral("DT");
-    r.Spare3 = ProgramVersion;
+    r.Spare3 = kProgramVersion;
     r.LogCalls = -1;
     r.Spare5 = 0;
     r.Spare6 = 3;
@@ -33,10 +33,10 @@ BookRecord DefaultModemRecord() {
 BookRecord DefaultOptionsRecord(const BookRecord& modemRecord) {
     BookRecord r = modemRecord;
     r.RecNo = 2;
-    r.Name = LogTitleBase + u'1';
-    r.Addr1 = LogTitleBase + u'2';
-    r.PhoneNumber[1] = LogTitleBase + u'3';
-    r.PhoneNumber[2] = LogTitleBase + u'4';
+    r.Name = kLogTitleBase + u'1';
+    r.Addr1 = kLogTitleBase + u'2';
+    r.PhoneNumber[1] = kLogTitleBase + u'3';
+    r.PhoneNumber[2] = kLogTitleBase + u'4';
     r.Spare5 = 0;
     r.Spare1 = QStringLiteral("0");
     r.LogCalls = -1;

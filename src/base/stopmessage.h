@@ -3,4 +3,6 @@
 #include "base/constants.h"
 #include "platform/prompter.h"
 
-inline void StopMessage(Prompter& prompter) { prompter.Refuse(StopMessageText); }
+inline void StopMessage(Prompter& prompter) {
+    prompter.Refuse(kStopMessageText);
+}

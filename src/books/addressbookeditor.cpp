@@ -52,7 +52,7 @@ void AddressBookEditor::ReadAddressBookWindow() {
 bool AddressBookEditor::SaveIfChanged() {
     if (!state_.RecordChanged) return false;
     const bool cancelled =
-        messages_.ShowMessage(QStringLiteral("You made changes to this record.") + CR +
+        messages_.ShowMessage(QStringLiteral("You made changes to this record.") + kCr +
                                   QStringLiteral("Do you wish to save them?"),
                               MessageNo::kSaveChanges);
     state_.RecordChanged = false;

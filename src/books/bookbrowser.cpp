@@ -31,7 +31,7 @@ void BookBrowser::ViewEditBook(int book) {
     }
     if (!FileExists(BookFileNameOf(book))) {
         ctx_.prompter.Inform(QStringLiteral("No Book") + QString::number(book) +
-                             QStringLiteral(" File exists.") + CR + CR +
+                             QStringLiteral(" File exists.") + kCr + kCr +
                              QStringLiteral("You must create it first with 'Addr Book Utils' "
                                             "under 'Addr Book Utils'."));
         return;

@@ -36,7 +36,7 @@ QString LineMessage(LineError error, const QString& line, qsizetype lineNumber,
     }
     // The line number finds the line in a long file, and names a line of
     // blanks that the text itself would not show.
-    return text + CR + Excerpt(line) + CR +
+    return text + kCr + Excerpt(line) + kCr +
            QStringLiteral("(line %1 of %2)").arg(lineNumber).arg(Excerpt(fileName));
 }
 
@@ -57,8 +57,8 @@ SelectionListRequest BookImport::FieldsRequest() {
     request.mask = lastMask_;
     request.help = [this] {
         ctx_.prompter.Inform(
-            QStringLiteral("Select the items contained in your import file.") + CR + CR +
-            QStringLiteral("See the sample import file (SmplImpt.txt).") + CR + CR +
+            QStringLiteral("Select the items contained in your import file.") + kCr + kCr +
+            QStringLiteral("See the sample import file (SmplImpt.txt).") + kCr + kCr +
             QStringLiteral("Be very careful here, or data will end up in the wrong fields."));
     };
     return request;
@@ -86,7 +86,7 @@ void BookImport::ImportBook(int book) {
         ctx_.prompter.Inform(
             QStringLiteral("Addr Book ") + QString::number(book) +
             QStringLiteral(" already contains ") + QString::number(names) +
-            QStringLiteral(" records.") + CR + CR +
+            QStringLiteral(" records.") + kCr + kCr +
             QStringLiteral("Select 'Import' from the main help menu for more info."));
         files.CloseBook();
         return;
@@ -153,7 +153,7 @@ void BookImport::ImportBook(int book) {
     // Book 1 keeps what came before a faulty line; the other books keep nothing.
     if (lost_.Any() && (book == 1 || !failure)) {
         ctx_.prompter.Inform(
-            lost_.Message() + CR +
+            lost_.Message() + kCr +
             QStringLiteral("(first in line %1 of %2)").arg(lostLine_).arg(Excerpt(*fileName)));
     }
     if (book == 1 || failure) {

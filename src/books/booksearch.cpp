@@ -214,7 +214,7 @@ void BookSearch::SearchBooks(int book) {
     list.Load(matches);
     list.SelectAll();
     if (ctx_.prompter.Ask(QString::number(matches.size()) +
-                              QStringLiteral(" matching record(s) found.") + CR + CR +
+                              QStringLiteral(" matching record(s) found.") + kCr + kCr +
                               QStringLiteral("They will be transferred to Book4."),
                           Buttons::OkCancel, Icon::Question) == Answer::Ok)
         transfers_.transferSelected(kResultBook, first, index.Count());

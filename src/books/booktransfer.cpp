@@ -55,7 +55,7 @@ bool ReadFirstRecordOfNames(QFile& file, int from, int count, QHash<QString, int
 QString DuplicateQuestion(const QString& name, int target) {
     return QStringLiteral("'") + name + QStringLiteral("'") +
            QStringLiteral(" already exists in address book") + QString::number(target) +
-           QStringLiteral(".") + CR + CR + QStringLiteral("O.K. to overwrite?");
+           QStringLiteral(".") + kCr + kCr + QStringLiteral("O.K. to overwrite?");
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ void BookUtils::DeleteNames(int book) {
     BookFiles files(ctx_);
     if (!files.OpenBook(book)) return;
     if (files.NameCount(book) < 1) {
-        ctx_.prompter.Inform(QStringLiteral("There are no records in this file.") + CR + CR +
+        ctx_.prompter.Inform(QStringLiteral("There are no records in this file.") + kCr + kCr +
                              QStringLiteral("Select 'File' and 'Addr Book Utils' from menu."));
         files.CloseBook();
         RemoveEmptyBook(ctx_, book);

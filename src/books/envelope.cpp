@@ -104,8 +104,8 @@ void EnvelopePrinting::StoreReturnAddress(int book, const BookRecord& address) {
 void EnvelopePrinting::PrintEnvelope(int book, const BookRecord& entry) {
     const std::optional<EnvelopeSettings> settings = LoadEnvelopeSettings(ctx_.ini, ctx_.prompter);
     if (!settings) return;
-    if (messages_.ShowMessage(QStringLiteral("1.  Turn on LaserJet printer") + CR +
-                                  QStringLiteral("2.  Insert envelope in center of tray") + CR +
+    if (messages_.ShowMessage(QStringLiteral("1.  Turn on LaserJet printer") + kCr +
+                                  QStringLiteral("2.  Insert envelope in center of tray") + kCr +
                                   QStringLiteral("3.  Configure for face up printing"),
                               MessageNo::kEnvelopeTray))
         return;
@@ -115,10 +115,10 @@ void EnvelopePrinting::PrintEnvelope(int book, const BookRecord& entry) {
     if (settings->rtnPrint) {
         returnAddress = StoredReturnAddress();
         const QString name = DisplayName(returnAddress.Name).trimmed();
-        const bool declined = messages_.ShowMessage(
-            QStringLiteral("Return Address Name is:") + CR + CR + name + CR + CR +
-                QStringLiteral("Is this OK?"),
-            MessageNo::kReturnAddress, MessageButtons::YesNo);
+        const bool declined =
+            messages_.ShowMessage(QStringLiteral("Return Address Name is:") + kCr + kCr + name +
+                                      kCr + kCr + QStringLiteral("Is this OK?"),
+                                  MessageNo::kReturnAddress, MessageButtons::YesNo);
         if ((declined || name.isEmpty()) && !ChooseReturnAddress(returnAddress, chosenBook)) {
             if (ctx_.book.OpenBookNo != book) BookFiles(ctx_).OpenBook(book);
             return;

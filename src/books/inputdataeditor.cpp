@@ -142,7 +142,7 @@ bool InputDataEditor::CheckDuplicateName() {
     if (name.isEmpty() || !storedNames_.contains(name)) return true;
     ctx_.prompter.Inform(QStringLiteral("'") + name + QStringLiteral("'") +
                          QStringLiteral(" already exists in address book") +
-                         QString::number(state_.InputBook) + QStringLiteral(".") + CR + CR +
+                         QString::number(state_.InputBook) + QStringLiteral(".") + kCr + kCr +
                          QStringLiteral("(Use 'View Addr Book' to change.)"));
     form_.SetText(EntryField::Name, QString());
     view_.ShowFields();

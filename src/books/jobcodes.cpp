@@ -130,8 +130,8 @@ JobCodes::Choice JobCodes::ChooseJobCode(const QString& title, int deletedSoFar)
 
     if (codes_.empty()) {
         const Prompter::Answer answer =
-            ctx_.prompter.Ask(QStringLiteral("There are no records in the Job Code file.") + CR +
-                                  CR + QStringLiteral("Select 'Yes' to create it."),
+            ctx_.prompter.Ask(QStringLiteral("There are no records in the Job Code file.") + kCr +
+                                  kCr + QStringLiteral("Select 'Yes' to create it."),
                               Prompter::Buttons::YesNo, Prompter::Icon::Question);
         CloseJobFile();
         if (answer == Prompter::Answer::Yes) {
@@ -225,7 +225,7 @@ void JobCodes::DeleteJobCodes() {
     QString failedFile;
     QString error;
     if (!ReplaceJobCodes(codes_, &failedFile, &error)) {
-        ctx_.prompter.Refuse(QStringLiteral("Unable to write %1: %2").arg(failedFile, error) + CR +
+        ctx_.prompter.Refuse(QStringLiteral("Unable to write %1: %2").arg(failedFile, error) + kCr +
                              QStringLiteral("No Job Code was deleted."));
     }
 }

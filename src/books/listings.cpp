@@ -347,7 +347,7 @@ QStringList BlockLines(const BookRecord& record, quint32 mask, bool everyField) 
 QString OneLine(const BookRecord& record, quint32 mask) {
     QStringList values;
     for (const FieldText& field : SelectedFields(record, mask)) values << field.line;
-    return values.join(TAB);
+    return values.join(kTab);
 }
 
 int FieldLines(quint32 mask) {
@@ -419,7 +419,7 @@ std::optional<QString> Listings::AskFileName(int book) {
         return std::nullopt;
     }
     if (!IsBareFileName(name)) {
-        ctx_.prompter.Refuse(NotBareFileNameText(name, QStringLiteral("file")) + CR + CR +
+        ctx_.prompter.Refuse(NotBareFileNameText(name, QStringLiteral("file")) + kCr + kCr +
                              kNotSaved);
         return std::nullopt;
     }
@@ -431,7 +431,7 @@ std::optional<QString> Listings::AskFileName(int book) {
         return std::nullopt;
     }
     if (FileExists(name) && ctx_.prompter.Ask(QStringLiteral("File ") + Excerpt(name) +
-                                                  QStringLiteral(" already exists.") + CR + CR +
+                                                  QStringLiteral(" already exists.") + kCr + kCr +
                                                   QStringLiteral("OK to delete?"),
                                               Prompter::Buttons::YesNo, Prompter::Icon::Question,
                                               Prompter::Answer::No) != Prompter::Answer::Yes)
@@ -447,7 +447,7 @@ std::optional<Listings::SortedBook> Listings::SortedRecords(int book) {
     const int n = exists ? files.NameCount(book) : 0;
     if (n < 1) {
         if (exists) files.CloseBook();
-        ctx_.prompter.Inform(QStringLiteral("There are no records in this file.") + CR + CR +
+        ctx_.prompter.Inform(QStringLiteral("There are no records in this file.") + kCr + kCr +
                              QStringLiteral("Select 'File' and 'Addr Book Utils' from menu."));
         return std::nullopt;
     }
@@ -517,7 +517,7 @@ void Listings::ListBook(int book, ListOutput output, bool oneLine) {
             });
             if (!out.Commit(&error))
                 ctx_.prompter.Refuse(QStringLiteral("Unable to write ") + Excerpt(*fileName) +
-                                     QStringLiteral(": ") + error + CR + CR + kNotSaved);
+                                     QStringLiteral(": ") + error + kCr + kCr + kNotSaved);
             return;
         }
         RemoveFile(kWorkFile);

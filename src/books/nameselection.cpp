@@ -54,7 +54,7 @@ bool NameSelection::SelectName(int book, SelectMode mode, const QString& caption
     const int n = files.NameCount(book);
     const int first = BookFiles::FirstNameRecord(book);
     if (n < 1) {
-        ctx_.prompter.Inform(QStringLiteral("There are no records in this file.") + CR + CR +
+        ctx_.prompter.Inform(QStringLiteral("There are no records in this file.") + kCr + kCr +
                              QStringLiteral("Select 'File' and 'Addr Book Utils' from menu."));
         files.CloseBook();
         if (book >= 2 && book <= 4) {

@@ -18,7 +18,7 @@ const QString kStartCaption = QStringLiteral("&Start");
 const QString kStopCaption = QStringLiteral("&Stop");
 
 QString NotLoggedText(const QString& what, const QString& fileName, const QString& reason) {
-    return what + fileName + QStringLiteral(".") + CR + reason + CR + CR +
+    return what + fileName + QStringLiteral(".") + kCr + reason + kCr + kCr +
            QStringLiteral("The call was not logged.");
 }
 
@@ -230,7 +230,7 @@ bool CallLog::OpenLog(int book, QFile& file) {
     } else if (isNew) {
         const QStringList heading =
             LogHeaderLines(ctx_.settings.LogTitle[book - 1], ctx_.settings.ExtendedLog(book));
-        const QByteArray bytes = Ansi::Encode(heading.join(CRLF) + CRLF);
+        const QByteArray bytes = Ansi::Encode(heading.join(kCrLf) + kCrLf);
         ok = WriteAll(file, bytes);
         if (!ok) {
             why = file.errorString();
@@ -251,7 +251,7 @@ bool CallLog::OpenLog(int book, QFile& file) {
 
 bool CallLog::AppendLine(QFile& file, const QString& line) {
     // One write for the whole line, so that a line is never split by another writer.
-    const QByteArray bytes = MissingLineEnd(file) + Ansi::Encode(line + CRLF);
+    const QByteArray bytes = MissingLineEnd(file) + Ansi::Encode(line + kCrLf);
     const qint64 before = file.size();
     QString why;
     // A logged call is on the disk before the call counts as logged.

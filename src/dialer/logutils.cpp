@@ -22,7 +22,7 @@ const QString kNotSaved = QStringLiteral("File NOT saved");
 
 QByteArray JoinLines(const QStringList& lines) {
     if (lines.isEmpty()) return {};
-    return Ansi::Encode(lines.join(CRLF) + CRLF);
+    return Ansi::Encode(lines.join(kCrLf) + kCrLf);
 }
 
 // Work files are rewritten by every run and need not survive a crash, so
@@ -181,7 +181,7 @@ void LogUtils::SaveLogAs(int book) {
         return;
     }
     if (!IsBareFileName(name)) {
-        ctx_.prompter.Refuse(NotBareFileNameText(name, QStringLiteral("copy")) + CR + CR +
+        ctx_.prompter.Refuse(NotBareFileNameText(name, QStringLiteral("copy")) + kCr + kCr +
                              kNotSaved);
         return;
     }

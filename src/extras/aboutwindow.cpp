@@ -40,7 +40,7 @@ AboutWindow::AboutWindow(AppContext& ctx, const SystemReport& report, QWidget* p
     title->addWidget(new QLabel(QStringLiteral("(TM)"), this), 0, Qt::AlignTop);
     title->addStretch();
     v->addLayout(title);
-    auto* version = Centred(VersionText.mid(8), this);
+    auto* version = Centred(kVersionText.mid(8), this);
     version->setAccessibleName(QStringLiteral("Version"));
     v->addWidget(version);
     v->addWidget(Centred(QStringLiteral("A Phone Dialer and Logger"), this));

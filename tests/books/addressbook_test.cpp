@@ -141,7 +141,7 @@ TEST_F(AddressBookTest, PrevNextAsksToSaveFirstAndIsRefusedWithoutANameOrDuringA
         e.Edit(EntryField::Name, QStringLiteral("Anne"));
         ctx.call.Dialing = true;
         e.Step(1);
-        EXPECT_EQ(prompter.Texts().back(), StopMessageText);
+        EXPECT_EQ(prompter.Texts().back(), kStopMessageText);
         ctx.call.Dialing = false;
         EXPECT_EQ(e.form().Text(EntryField::Name), QStringLiteral("Anne"));
         e.CloseRequested();

@@ -108,7 +108,7 @@ TEST_F(BookBrowserTest, BookActionsAreRefusedDuringACall) {
     ctx.call.TimerRunning = true;
     browser().SelectForDialing(2);
     browser().ViewEditBook(2);
-    EXPECT_EQ(prompter.Texts(), QStringList(2, StopMessageText));
+    EXPECT_EQ(prompter.Texts(), QStringList(2, kStopMessageText));
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Error"));
     EXPECT_TRUE(selectName.captions.isEmpty());
 }

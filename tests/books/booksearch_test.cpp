@@ -301,7 +301,7 @@ TEST_F(BookSearchTest, AFailedSaveStopsTheSearchAndKeepsBook4) {
 TEST_F(BookSearchTest, TheSearchIsRefusedDuringACallAndNeedsTheTransfers) {
     ctx.call.RedialPending = true;
     Search(2);
-    EXPECT_EQ(prompter.Texts(), QStringList{StopMessageText});
+    EXPECT_EQ(prompter.Texts(), QStringList{kStopMessageText});
     ctx.call.RedialPending = false;
 
     session.search().SetTransfers({});

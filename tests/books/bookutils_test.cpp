@@ -237,7 +237,7 @@ TEST_F(BookUtilsTest, CopyBookRefusesTheSameBookAndOffersOnlyBooksThatExist) {
     prompter.shown.clear();
     ctx.call.TimerRunning = true;
     utils.CopyBook();
-    EXPECT_EQ(prompter.Texts(), QStringList{StopMessageText});
+    EXPECT_EQ(prompter.Texts(), QStringList{kStopMessageText});
     EXPECT_EQ(copyView.runs, 1);
 }
 

@@ -209,7 +209,7 @@ protected:
     }
     // The job column of the line just logged.
     QString JobColumn() {
-        QStringList lines = Ansi::Decode(TempDataDir::Read(LogFileNameOf(1))).split(CRLF);
+        QStringList lines = Ansi::Decode(TempDataDir::Read(LogFileNameOf(1))).split(kCrLf);
         if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
         EXPECT_EQ(lines.size(), 7);
         return lines.isEmpty() ? QString() : lines.last().mid(70, 14);

@@ -60,11 +60,11 @@ const QString kExtendedHeadings =
     kHeadings + QStringLiteral("      Company                  City           State   Purpose");
 
 QByteArray Lines(const QStringList& lines) {
-    return Ansi::Encode(lines.join(CRLF) + CRLF);
+    return Ansi::Encode(lines.join(kCrLf) + kCrLf);
 }
 
 QStringList NormalHeading(int book) {
-    return {QString(30, u' ') + LogTitleBase + QString::number(book),
+    return {QString(30, u' ') + kLogTitleBase + QString::number(book),
             QString(),
             QString(84, u'='),
             kHeadings,
@@ -76,7 +76,7 @@ class CallLogTest : public ::testing::Test {
 protected:
     CallLogTest() {
         for (int b = 1; b <= 4; ++b)
-            ctx.settings.LogTitle[b - 1] = LogTitleBase + QString::number(b);
+            ctx.settings.LogTitle[b - 1] = kLogTitleBase + QString::number(b);
         for (int b = 1; b <= 4; ++b)
             for (BookCommand c : CommandState::kLogFileCommands)
                 ctx.commands.SetEnabled(c, b, false);
@@ -122,7 +122,7 @@ protected:
         }
     }
     QStringList LogLines(int book) {
-        QStringList lines = Ansi::Decode(TempDataDir::Read(LogFileNameOf(book))).split(CRLF);
+        QStringList lines = Ansi::Decode(TempDataDir::Read(LogFileNameOf(book))).split(kCrLf);
         if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
         return lines;
     }
@@ -600,7 +600,7 @@ TEST_F(CallLogTest, TheStartKeyRefusesDuringADialAndStopWithoutACallOnlyFocuses)
     ctx.call.Dialing = true;
     log.StartStopKey();
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, StopMessageText);
+    EXPECT_EQ(prompter.shown[0].text, kStopMessageText);
     EXPECT_EQ(prompter.shown[0].title, "Error");
     EXPECT_FALSE(ctx.call.TimerRunning);
     EXPECT_EQ(ctx.main.startStopCaption, "&Stop");

@@ -10,7 +10,7 @@
 #include "platform/codec.h"
 
 inline QStringList LogHeading(bool extended, int book = 1) {
-    return LogHeaderLines(LogTitleBase + QString::number(book), extended);
+    return LogHeaderLines(kLogTitleBase + QString::number(book), extended);
 }
 
 // Columns 1-84 of a call, trimmed as a normal log writes them.
@@ -45,5 +45,5 @@ inline QStringList LogWithCalls(int calls, bool extended, int book = 1) {
 }
 
 inline QByteArray LogBytes(const QStringList& lines) {
-    return Ansi::Encode(lines.join(CRLF) + CRLF);
+    return Ansi::Encode(lines.join(kCrLf) + kCrLf);
 }

@@ -63,7 +63,7 @@ protected:
         TempDataDir::Write(LogFileNameOf(book), LogBytes(lines));
     }
     QStringList Lines(const QString& name) const {
-        return Ansi::Decode(TempDataDir::Read(name)).split(CRLF);
+        return Ansi::Decode(TempDataDir::Read(name)).split(kCrLf);
     }
 
     TempDataDir dir;
@@ -291,7 +291,7 @@ TEST_F(LogUtilsTest, SavingASortedLogCopiesTheSortedLines) {
     logs.SaveLogAs(1);
     const QByteArray copy = TempDataDir::Read(QStringLiteral("byname.txt"));
     EXPECT_EQ(copy, TempDataDir::Read(QStringLiteral("Temp.txt")));
-    EXPECT_TRUE(Ansi::Decode(copy).split(CRLF)[6].startsWith(QStringLiteral("Brown, Jo")));
+    EXPECT_TRUE(Ansi::Decode(copy).split(kCrLf)[6].startsWith(QStringLiteral("Brown, Jo")));
 }
 
 TEST_F(LogUtilsTest, AnExistingFileIsReplacedOnlyAfterYes) {

@@ -78,7 +78,7 @@ void WriteHealthyDataDir(const QString& shippedDataDir) {
     }
     TempDataDir::Write("VokaJbCd.Dat", JobCode("ACME-01", 1) + JobCode("BETA", 2) + JobCode("ZULU 7", 3));
     for (int book = 1; book <= 4; ++book) {
-        QStringList log = LogHeaderLines(LogTitleBase + QString::number(book), false);
+        QStringList log = LogHeaderLines(kLogTitleBase + QString::number(book), false);
         log << CallLine("12/20/26", "Smith, Al", "555-0123", "3")
             << CallLine("12/21/26", "Jones, Bo", "555-0101", "12")
             << CallLine("12/21/26", "Adams, Di", "555-0203", "1");

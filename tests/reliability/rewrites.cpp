@@ -178,7 +178,7 @@ void PrepareImport(bool small) {
 }
 
 void PrepareCallLog(bool small) {
-    QStringList lines = LogHeaderLines(LogTitleBase + QStringLiteral("2"), false);
+    QStringList lines = LogHeaderLines(kLogTitleBase + QStringLiteral("2"), false);
     const int n = small ? kLogLinesSmall : kLogLines;
     for (int i = 1; i <= n; ++i) {
         CallLineFields fields;
@@ -192,13 +192,13 @@ void PrepareCallLog(bool small) {
     // The log ends a few bytes short of a 4 KB page, so that a full disk
     // takes only the first part of the next line.
     auto room = [&] {
-        const qsizetype size = Ansi::Encode(lines.join(CRLF) + CRLF).size();
+        const qsizetype size = Ansi::Encode(lines.join(kCrLf) + kCrLf).size();
         return (4096 - size % 4096) % 4096;
     };
     for (int i = n + 1; room() == 0 || room() > 60; ++i) lines << lines[lines.size() - i % 50 - 1];
     QFile file(LogFileNameOf(2));
     Create(file);
-    file.write(Ansi::Encode(lines.join(CRLF) + CRLF));
+    file.write(Ansi::Encode(lines.join(kCrLf) + kCrLf));
 }
 
 void PrepareOwnFiles(Rewrite op, bool small) {
@@ -270,7 +270,7 @@ void PrepareOtherFiles(Rewrite op) {
              DayHeader(kApptFirstDay + b) + QStringLiteral("Another book's day\r\n"));
     for (int b = 1; b <= 4; ++b) {
         text(LogFileNameOf(b),
-             LogHeaderLines(LogTitleBase + QString::number(b), false).join(CRLF) + CRLF);
+             LogHeaderLines(kLogTitleBase + QString::number(b), false).join(kCrLf) + kCrLf);
         text(NotesFileOfBook(b), QStringLiteral("Notes of book %1\r\n").arg(b));
     }
     text(NotesFileOfBook(0), QStringLiteral("General notes\r\n"));
@@ -422,7 +422,8 @@ void RunImport(Session& s) {
 }
 
 void RunCallLog(Session& s) {
-    for (int b = 1; b <= 4; ++b) s.ctx.settings.LogTitle[b - 1] = LogTitleBase + QString::number(b);
+    for (int b = 1; b <= 4; ++b)
+        s.ctx.settings.LogTitle[b - 1] = kLogTitleBase + QString::number(b);
     NoManualLog manual;
     CallLog log(s.ctx, manual, kLogLocale);
     BookRecord& r = s.ctx.selection.DialRecord;
@@ -455,7 +456,7 @@ QStringList NamesOf(const QByteArray& bytes) {
 }
 
 QStringList LinesOf(const QByteArray& bytes) {
-    return Ansi::Decode(bytes).split(CRLF);
+    return Ansi::Decode(bytes).split(kCrLf);
 }
 
 QString CompactLoss(const QByteArray& before, const QByteArray& after) {
