@@ -1,7 +1,6 @@
 #include "dialer/dialprogresswindow.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +22,7 @@
 #include "qtapp.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -34,13 +34,6 @@ public:
 };
 [[maybe_unused]] ::testing::Environment* const kWidgets =
     ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
-
-// A modal loop that never ends kills the test binary instead of the run.
-class Watchdog {
-public:
-    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-    ~Watchdog() { ::alarm(0); }
-};
 
 // Runs `step` once the modal loop that follows is running.
 void WhenModal(std::function<void()> step) {

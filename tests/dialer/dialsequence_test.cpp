@@ -1,7 +1,6 @@
 #include "dialer/dialsequence.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +16,7 @@
 #include "ptymodem.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -24,13 +24,6 @@ using Icon = Prompter::Icon;
 
 const QString kStop = QStringLiteral("Timer running or Redial in progress - Stop it first");
 const QString kPrompt = QStringLiteral("Press Button when connected");
-
-// A step that hangs kills the test binary instead of the run.
-class Watchdog {
-public:
-    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-    ~Watchdog() { ::alarm(0); }
-};
 
 // The progress window: each showing runs the next queued script, which acts
 // as the user (or the reply poll) would while the window is open. A showing

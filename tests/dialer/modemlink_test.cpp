@@ -1,7 +1,6 @@
 #include "dialer/modemlink.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +11,7 @@
 #include "ptymodem.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -26,13 +26,6 @@ void EnsureCoreApp() {
     static char* argv[] = {name, nullptr};
     new QCoreApplication(argc, argv);
 }
-
-// A step that hangs kills the test binary instead of the run.
-class Watchdog {
-public:
-    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-    ~Watchdog() { ::alarm(0); }
-};
 
 class RecordingProgress : public DialProgressView {
 public:
