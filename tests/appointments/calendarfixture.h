@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QStringList>
 #include <array>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -25,6 +24,7 @@
 #include "fakeclock.h"
 #include "memoryclipboard.h"
 #include "recordinglauncher.h"
+#include "scriptedmessageview.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
 
@@ -33,20 +33,6 @@ namespace calendartest {
 inline int Day(int year, int month, int day) {
     return DayNumber(QDate(year, month, day));
 }
-
-// The notice window: answers from a queue (OK once it runs dry).
-class NoticeView : public MessageView {
-public:
-    MessageResult Show(const QString& text, bool) override {
-        texts << text;
-        if (answers.empty()) return {};
-        const MessageResult r = answers.front();
-        answers.pop_front();
-        return r;
-    }
-    std::deque<MessageResult> answers;
-    QStringList texts;
-};
 
 class ScriptedCalendarView : public CalendarView {
 public:
@@ -126,7 +112,7 @@ protected:
     FakeClock clock{QDateTime(QDate(2026, 12, 21), QTime(10, 0, 0))};
     AppContext ctx{prompter, clock};
     MemoryClipboard clipboard;
-    NoticeView notices;
+    ScriptedMessageView notices;
     MessageControl messages{ctx.ini, prompter, notices};
     RecordingLauncher launcher;
     int refreshes = 0;

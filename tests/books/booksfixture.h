@@ -10,6 +10,7 @@
 #include "books/booksession.h"
 #include "bookviews.h"
 #include "fakeclock.h"
+#include "scriptedmessageview.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
 
@@ -70,7 +71,7 @@ protected:
     ScriptedPrompter prompter;
     FakeClock clock;
     AppContext ctx{prompter, clock};
-    ScriptedMessages messageView;
+    ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
     ScriptedSelectName selectName;
     ScriptedSelectNames selectNames;

@@ -24,6 +24,7 @@
 #include "mainwin/mainwindow.h"
 #include "platform/windowplacement.h"
 #include "qtapp.h"
+#include "scriptedmessageview.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
 #include "whenshown.h"
@@ -151,7 +152,7 @@ class BookUtilsControllerTest : public BookUtilsWindowsTest {
 protected:
     QAction* Action(MenuCommand c, int book = 0) { return main.menu().Action(c, book); }
 
-    ScriptedMessages messageView;
+    ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
     MainWindow main{ctx};
     BookController books{ctx, main, messages};

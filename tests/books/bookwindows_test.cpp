@@ -27,6 +27,7 @@
 #include "fakeclock.h"
 #include "mainwin/mainwindow.h"
 #include "qtapp.h"
+#include "scriptedmessageview.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
 #include "whenshown.h"
@@ -60,7 +61,7 @@ protected:
     ScriptedPrompter prompter;
     FakeClock clock;
     AppContext ctx{prompter, clock};
-    ScriptedMessages messageView;
+    ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
 };
 

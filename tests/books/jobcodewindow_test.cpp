@@ -28,6 +28,7 @@
 #include "platform/codec.h"
 #include "platform/windowplacement.h"
 #include "qtapp.h"
+#include "scriptedmessageview.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
 
@@ -98,7 +99,7 @@ protected:
     ScriptedPrompter prompter;
     FakeClock clock;
     AppContext ctx{prompter, clock};
-    ScriptedMessages messageView;
+    ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
     MainWindow main{ctx};
     BookController books{ctx, main, messages};

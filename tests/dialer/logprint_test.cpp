@@ -25,15 +25,11 @@
 #include "qtapp.h"
 #include "recordinglauncher.h"
 #include "recordingprinter.h"
+#include "scriptedmessageview.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
 
 namespace {
-
-class OkMessageView : public MessageView {
-public:
-    MessageResult Show(const QString&, bool) override { return {}; }
-};
 
 struct PdfPage {
     double width = 0;
@@ -107,7 +103,7 @@ protected:
     ScriptedPrompter prompter;
     FakeClock clock;
     AppContext ctx;
-    OkMessageView view;
+    ScriptedMessageView view;
     MessageControl messages;
     RecordingLauncher launcher;
     QtPrinter printer;
@@ -220,7 +216,7 @@ protected:
     ScriptedPrompter prompter;
     FakeClock clock;
     AppContext ctx;
-    OkMessageView view;
+    ScriptedMessageView view;
     MessageControl messages;
     RecordingLauncher launcher;
     RecordingPrinter printer;

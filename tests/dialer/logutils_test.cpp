@@ -15,6 +15,7 @@
 #include "logfixture.h"
 #include "recordinglauncher.h"
 #include "recordingprinter.h"
+#include "scriptedmessageview.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
 
@@ -23,16 +24,6 @@
 }
 
 namespace {
-
-class RecordingMessageView : public MessageView {
-public:
-    MessageResult Show(const QString& text, bool) override {
-        texts << text;
-        return {cancel, false};
-    }
-    QStringList texts;
-    bool cancel = false;
-};
 
 class ScriptedChooser : public TaskChooserView {
 public:
@@ -70,7 +61,7 @@ protected:
     ScriptedPrompter prompter;
     FakeClock clock;
     AppContext ctx;
-    RecordingMessageView messageView;
+    ScriptedMessageView messageView;
     MessageControl messages;
     RecordingLauncher launcher;
     RecordingPrinter printer;

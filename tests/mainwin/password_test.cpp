@@ -21,6 +21,7 @@
 #include "fakeclock.h"
 #include "mainwin/passwordwindow.h"
 #include "qtapp.h"
+#include "scriptedmessageview.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
 
@@ -56,15 +57,6 @@ struct ScriptedPasswordView : PasswordView {
     std::vector<Ask> asks;
     std::optional<QString> whenDry;  // a loop without cancel needs a way out
     std::function<void()> onAsk;     // what happens while the window is up
-};
-
-struct NoMessageView : MessageView {
-    MessageResult Show(const QString& text, bool) override {
-        texts << text;
-        return {cancel, false};
-    }
-    QStringList texts;
-    bool cancel = false;
 };
 
 class PasswordTest : public ::testing::Test {
@@ -107,7 +99,7 @@ protected:
     FakeClock clock;
     AppContext ctx{prompter, clock};
     ScriptedPasswordView view;
-    NoMessageView messageView;
+    ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
     Password password{ctx, view, messages};
     QStringList refreshedLabels;  // the label as each refresh found it
