@@ -5,6 +5,7 @@
 
 #include "base/appcontext.h"
 #include "base/bookrecord.h"
+#include "bookfile.h"
 #include "fakeclock.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
@@ -16,11 +17,6 @@ protected:
     FakeClock clock;
     AppContext ctx{prompter, clock};
 
-    static QByteArray Records(std::initializer_list<BookRecord> records) {
-        QByteArray out;
-        for (const BookRecord& r : records) out += r.ToBytes();
-        return out;
-    }
     static BookRecord Named(const QString& name, qint16 recNo) {
         BookRecord r;
         r.Name = name;

@@ -13,6 +13,7 @@
 
 #include "base/appcontext.h"
 #include "base/bookfiles.h"
+#include "bookfile.h"
 #include "books/bookcontroller.h"
 #include "books/bookimport.h"
 #include "books/bookutilscontroller.h"
@@ -30,18 +31,6 @@
 #include "whenshown.h"
 
 namespace {
-
-void WriteBook(int book, const QStringList& names) {
-    QByteArray bytes;
-    int recNo = 1;
-    for (const QString& name : names) {
-        BookRecord r;
-        r.Name = name;
-        r.RecNo = static_cast<qint16>(recNo++);
-        bytes += r.ToBytes();
-    }
-    TempDataDir::Write(BookFileNameOf(book), bytes);
-}
 
 class BookUtilsWindowsTest : public testing::Test {
 protected:

@@ -16,6 +16,7 @@
 
 #include "base/appcontext.h"
 #include "base/bookfiles.h"
+#include "bookfile.h"
 #include "books/addressbookwindow.h"
 #include "books/bookcontroller.h"
 #include "books/entryfieldspanel.h"
@@ -33,25 +34,6 @@
 #include "whenshown.h"
 
 namespace {
-
-void WriteBook(int book, const QStringList& names) {
-    QByteArray bytes;
-    int recNo = 1;
-    if (book == 1) {
-        for (; recNo <= 2; ++recNo) {
-            BookRecord settings;
-            settings.RecNo = static_cast<qint16>(recNo);
-            bytes += settings.ToBytes();
-        }
-    }
-    for (const QString& name : names) {
-        BookRecord r;
-        r.Name = name;
-        r.RecNo = static_cast<qint16>(recNo++);
-        bytes += r.ToBytes();
-    }
-    TempDataDir::Write(BookFileNameOf(book), bytes);
-}
 
 class BookWindowsTest : public testing::Test {
 protected:
