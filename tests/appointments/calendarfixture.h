@@ -17,16 +17,13 @@
 #include "appointments/appointmentcalendar.h"
 #include "appointments/daynumber.h"
 #include "appointments/rangeselection.h"
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
 #include "base/messagecontrol.h"
 #include "base/settingsrecords.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "memoryclipboard.h"
 #include "recordinglauncher.h"
 #include "scriptedmessageview.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
 namespace calendartest {
 
@@ -86,7 +83,7 @@ public:
     std::function<void(RangeSelection&)> onRange;
 };
 
-class CalendarFixture : public ::testing::Test {
+class CalendarFixture : public ContextFixture {
 protected:
     CalendarFixture() {
         QLocale::setDefault(QLocale::c());
@@ -107,10 +104,6 @@ protected:
     }
 
     const int today = Day(2026, 12, 21);
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock{QDateTime(QDate(2026, 12, 21), QTime(10, 0, 0))};
-    AppContext ctx{prompter, clock};
     MemoryClipboard clipboard;
     ScriptedMessageView notices;
     MessageControl messages{ctx.ini, prompter, notices};

@@ -8,11 +8,8 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "base/appcontext.h"
 #include "bookfile.h"
-#include "fakeclock.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "contextfixture.h"
 
 namespace {
 
@@ -45,7 +42,7 @@ BookRecord WithRecNo(BookRecord r, int recNo) {
     return r;
 }
 
-class BookFilesTest : public testing::Test {
+class BookFilesTest : public ContextFixture {
 protected:
     void SetUp() override {
         ctx.onRefresh = [this] { ++refreshes; };
@@ -81,10 +78,6 @@ protected:
         return true;
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     BookFiles files{ctx};
     int refreshes = 0;
 };

@@ -5,15 +5,12 @@
 
 #include <vector>
 
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
 #include "bookfile.h"
 #include "books/booksession.h"
 #include "bookviews.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "scriptedmessageview.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
 inline BookRecord Entry(const QString& name, const QString& city = QString()) {
     BookRecord r;
@@ -23,7 +20,7 @@ inline BookRecord Entry(const QString& name, const QString& city = QString()) {
     return r;
 }
 
-class BooksTest : public testing::Test {
+class BooksTest : public ContextFixture {
 protected:
     // Every record of a book file.
     static std::vector<BookRecord> ReadBook(int book) {
@@ -51,10 +48,6 @@ protected:
         ASSERT_TRUE(ctx.main.EntryShown);
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
     ScriptedSelectName selectName;

@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
 #include "bookfile.h"
 #include "books/bookcontroller.h"
@@ -21,25 +20,18 @@
 #include "books/selectionlistwindow.h"
 #include "books/selectnameswindow.h"
 #include "bookviews.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "mainwin/mainwindow.h"
 #include "platform/windowplacement.h"
 #include "qtapp.h"
 #include "scriptedmessageview.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 #include "whenshown.h"
 
 namespace {
 
-class BookUtilsWindowsTest : public testing::Test {
+class BookUtilsWindowsTest : public ContextFixture {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
-
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
 };
 
 TEST_F(BookUtilsWindowsTest, TheSelectionListShowsTheCallersBoxesAndGivesTheirMask) {

@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
 #include "bookfile.h"
 #include "books/addressbookwindow.h"
@@ -25,24 +24,18 @@
 #include "books/selectnameswindow.h"
 #include "books/selectnamewindow.h"
 #include "bookviews.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "mainwin/mainwindow.h"
 #include "qtapp.h"
 #include "scriptedmessageview.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 #include "whenshown.h"
 
 namespace {
 
-class BookWindowsTest : public testing::Test {
+class BookWindowsTest : public ContextFixture {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
 };

@@ -13,24 +13,21 @@
 #include <QTest>
 #include <QTimer>
 
-#include "base/appcontext.h"
 #include "base/constants.h"
 #include "books/bookcontroller.h"
 #include "books/jobcodecontroller.h"
 #include "books/jobcodefile.h"
 #include "books/selectnamewindow.h"
 #include "bookviews.h"
+#include "contextfixture.h"
 #include "dialer/calllog.h"
 #include "dialer/loglines.h"
-#include "fakeclock.h"
 #include "mainwin/clocktick.h"
 #include "mainwin/mainwindow.h"
 #include "platform/codec.h"
 #include "platform/windowplacement.h"
 #include "qtapp.h"
 #include "scriptedmessageview.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
 namespace {
 
@@ -89,16 +86,12 @@ public:
     }
 };
 
-class JobCodeWindowsTest : public testing::Test {
+class JobCodeWindowsTest : public ContextFixture {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
 
     QAction* Action(MenuCommand c) { return main.menu().Action(c, 0); }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
     MainWindow main{ctx};

@@ -11,17 +11,14 @@
 #include <QTimer>
 #include <functional>
 
-#include "base/appcontext.h"
+#include "contextfixture.h"
 #include "dialer/dialercontroller.h"
 #include "dialer/modemlink.h"
-#include "fakeclock.h"
 #include "mainwin/mainwindow.h"
 #include "platform/serialcomport.h"
 #include "platform/windowplacement.h"
 #include "ptymodem.h"
 #include "qtapp.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 #include "watchdog.h"
 
 namespace {
@@ -139,7 +136,7 @@ TEST(DialProgressWindow, CtrlTOpensTheSystemTimeWindowOnlyWhenThereIsOne) {
     EXPECT_FALSE(action->isEnabled());
 }
 
-class DialerControllerTest : public ::testing::Test {
+class DialerControllerTest : public ContextFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(modem.IsValid());
@@ -150,10 +147,6 @@ protected:
         link.PrepareCommParams();
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     PtyModem modem;
     SerialComPort port;
     ModemLink link{ctx, port};

@@ -8,14 +8,11 @@
 #include <functional>
 #include <vector>
 
-#include "base/appcontext.h"
+#include "contextfixture.h"
 #include "dialer/modemlink.h"
-#include "fakeclock.h"
 #include "mainwin/keypad.h"
 #include "platform/serialcomport.h"
 #include "ptymodem.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 #include "watchdog.h"
 
 namespace {
@@ -80,7 +77,7 @@ private:
     Dialer& dialer_;
 };
 
-class DialSequenceTest : public ::testing::Test {
+class DialSequenceTest : public ContextFixture {
 protected:
     void SetUp() override {
         ASSERT_NE(QCoreApplication::instance(), nullptr);
@@ -130,10 +127,6 @@ protected:
     void Poll() { link.PollModemReplies(progress); }
     void OnShow(std::function<void()> script) { progress.scripts.push_back(std::move(script)); }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     PtyModem modem;
     SerialComPort port;
     ModemLink link{ctx, port};

@@ -13,12 +13,11 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "base/appcontext.h"
 #include "base/logchooserwindow.h"
 #include "base/messagecontrol.h"
+#include "contextfixture.h"
 #include "dialer/logcontroller.h"
 #include "dialer/logutils.h"
-#include "fakeclock.h"
 #include "logfixture.h"
 #include "mainwin/mainwindow.h"
 #include "platform/qtprinter.h"
@@ -26,8 +25,6 @@
 #include "recordinglauncher.h"
 #include "recordingprinter.h"
 #include "scriptedmessageview.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
 namespace {
 
@@ -83,11 +80,10 @@ std::vector<PdfWord> WordsOf(const QString& file) {
     return words;
 }
 
-class PdfPrintTest : public ::testing::Test {
+class PdfPrintTest : public ContextFixture {
 protected:
     PdfPrintTest()
-        : ctx(prompter, clock),
-          messages(ctx.ini, prompter, view),
+        : messages(ctx.ini, prompter, view),
           printer(ctx.ini),
           logs(ctx, launcher, messages, printer) {}
 
@@ -99,10 +95,6 @@ protected:
             ctx.ini.Write(QtPrinter::kSection, QtPrinter::kPdfKey, QStringLiteral("out.pdf")));
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx;
     ScriptedMessageView view;
     MessageControl messages;
     RecordingLauncher launcher;
@@ -207,15 +199,11 @@ TEST(QtPrinterFont, AMissingLineFontIsReplacedByAFixedPitchOne) {
 }
 
 // The chooser window and the menu wiring.
-class LogWindowsTest : public ::testing::Test {
+class LogWindowsTest : public ContextFixture {
 protected:
-    LogWindowsTest() : ctx(prompter, clock), messages(ctx.ini, prompter, view) {}
+    LogWindowsTest() : messages(ctx.ini, prompter, view) {}
     void SetUp() override { EnsureApplication(); }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx;
     ScriptedMessageView view;
     MessageControl messages;
     RecordingLauncher launcher;

@@ -7,17 +7,14 @@
 #include <QFile>
 #include <deque>
 
-#include "base/appcontext.h"
 #include "base/messagecontrol.h"
 #include "base/taskchooser.h"
+#include "contextfixture.h"
 #include "dialer/logpages.h"
-#include "fakeclock.h"
 #include "logfixture.h"
 #include "recordinglauncher.h"
 #include "recordingprinter.h"
 #include "scriptedmessageview.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
 [[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -40,11 +37,10 @@ public:
 const QString kCloseInWrite =
     QStringLiteral("You must first close the open file in the Write program.");
 
-class LogUtilsTest : public ::testing::Test {
+class LogUtilsTest : public ContextFixture {
 protected:
     LogUtilsTest()
-        : clock(QDateTime(QDate(2026, 12, 20), QTime(9, 30))),
-          ctx(prompter, clock),
+        : ContextFixture(QDateTime(QDate(2026, 12, 20), QTime(9, 30))),
           messages(ctx.ini, prompter, messageView),
           logs(ctx, launcher, messages, printer) {
         ctx.onRefresh = [this] { ++refreshes; };
@@ -57,10 +53,6 @@ protected:
         return Ansi::Decode(TempDataDir::Read(name)).split(CRLF);
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx;
     ScriptedMessageView messageView;
     MessageControl messages;
     RecordingLauncher launcher;

@@ -5,12 +5,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "base/appcontext.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "platform/serialcomport.h"
 #include "ptymodem.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 #include "watchdog.h"
 
 namespace {
@@ -39,7 +36,7 @@ public:
 const QString kSelectSetup =
     QStringLiteral(" Unable to open ComPort COM1:\r Select 'File' and 'Com Port SetUp' from menu.");
 
-class ModemLinkTest : public ::testing::Test {
+class ModemLinkTest : public ContextFixture {
 protected:
     static void SetUpTestSuite() { EnsureCoreApp(); }
 
@@ -56,10 +53,6 @@ protected:
         ASSERT_TRUE(prompter.shown.empty()) << prompter.Texts().join(u'|').toStdString();
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     PtyModem modem;
     SerialComPort port;
     ModemLink link{ctx, port};

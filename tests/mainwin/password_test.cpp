@@ -14,16 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
 #include "base/bookrecord.h"
 #include "base/messagecontrol.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "mainwin/passwordwindow.h"
 #include "qtapp.h"
 #include "scriptedmessageview.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
 namespace {
 
@@ -59,7 +56,7 @@ struct ScriptedPasswordView : PasswordView {
     std::function<void()> onAsk;     // what happens while the window is up
 };
 
-class PasswordTest : public ::testing::Test {
+class PasswordTest : public ContextFixture {
 protected:
     PasswordTest() {
         BookRecord modem;
@@ -94,10 +91,6 @@ protected:
         refreshedLabels.clear();
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     ScriptedPasswordView view;
     ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
