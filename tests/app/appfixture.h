@@ -1,26 +1,15 @@
 #pragma once
-// A program context on a temporary data directory, with scripted answers.
+// The program context of a test, and helpers that make book records and read
+// their fields from the bytes of a file.
 #include <QByteArray>
 #include <QString>
 
-#include "base/appcontext.h"
 #include "base/bookrecord.h"
-#include "fakeclock.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "bookfile.h"
+#include "contextfixture.h"
 
-class AppFixture : public ::testing::Test {
+class AppFixture : public ContextFixture {
 protected:
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
-
-    static QByteArray Records(std::initializer_list<BookRecord> records) {
-        QByteArray out;
-        for (const BookRecord& r : records) out += r.ToBytes();
-        return out;
-    }
     static BookRecord Named(const QString& name, qint16 recNo) {
         BookRecord r;
         r.Name = name;

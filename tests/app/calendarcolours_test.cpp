@@ -16,6 +16,7 @@
 #include "base/appcontext.h"
 #include "base/bookfiles.h"
 #include "base/settingsrecords.h"
+#include "contextfixture.h"
 #include "extras/aboutwindow.h"
 #include "extras/colourroles.h"
 #include "fakeclock.h"
@@ -60,7 +61,7 @@ void WhenModal(const std::function<void(Window*)>& check, bool* seen) {
     });
 }
 
-class SchemeWindowsTest : public ::testing::Test {
+class SchemeWindowsTest : public ContextFixture {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
     void SetUp() override {
@@ -93,10 +94,6 @@ protected:
         EXPECT_EQ(w->palette().color(QPalette::Active, text), panelFore);
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     MainWindow main{ctx};
     Program program{ctx, main};
     const QColor formBack{0, 0, 128};

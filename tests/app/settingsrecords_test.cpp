@@ -80,7 +80,7 @@ TEST_F(SettingsRecordsTest, LoadReadsEveryFieldOfBothRecords) {
     options.BbsName[0] = "0";
     options.Spare2 = "2";
     options.Spare6 = -1;
-    TempDataDir::Write("VokaLst1.dat", Records({modem, options}));
+    TempDataDir::Write("VokaLst1.dat", BookBytes({modem, options}));
 
     BookFiles files(ctx);
     ASSERT_TRUE(files.OpenBook(1));
@@ -129,7 +129,7 @@ TEST_P(OptionRepairTest, FlagsHoldingOtherTextAreRepairedAndWrittenBack) {
     options.BbsName[2] = c.bbs2;
     options.BbsName[3] = c.bbs3;
     options.Addr2 = c.addr2;
-    TempDataDir::Write("VokaLst1.dat", Records({DefaultModemRecord(), options}));
+    TempDataDir::Write("VokaLst1.dat", BookBytes({DefaultModemRecord(), options}));
     BookFiles files(ctx);
     ASSERT_TRUE(files.OpenBook(1));
     ASSERT_TRUE(LoadSettingsRecords(ctx));
@@ -153,7 +153,7 @@ TEST_F(SettingsRecordsTest, ABlankSettingsRecordStillGivesAUsableProgram) {
     blank.RecNo = 1;
     BookRecord blank2 = blank;
     blank2.RecNo = 2;
-    TempDataDir::Write("VokaLst1.dat", Records({blank, blank2}));
+    TempDataDir::Write("VokaLst1.dat", BookBytes({blank, blank2}));
     BookFiles files(ctx);
     ASSERT_TRUE(files.OpenBook(1));
     ASSERT_TRUE(LoadSettingsRecords(ctx));
@@ -181,7 +181,7 @@ TEST_F(SettingsRecordsTest, SavingTheModemRecordKeepsVersionAndPasswordAndTheOpe
     BookRecord modem = DefaultModemRecord();
     modem.Country = "SECRETHASH0123456789";
     TempDataDir::Write("VokaLst1.dat",
-                       Records({modem, DefaultOptionsRecord(modem), Named("Smith, Al", 3)}));
+                       BookBytes({modem, DefaultOptionsRecord(modem), Named("Smith, Al", 3)}));
     TempDataDir::Write("VokaLst2.dat", Named("Jones", 1).ToBytes());
     BookFiles files(ctx);
     ASSERT_TRUE(files.OpenBook(2));
@@ -204,8 +204,8 @@ TEST_F(SettingsRecordsTest, SavingTheModemRecordKeepsVersionAndPasswordAndTheOpe
 }
 
 TEST_F(SettingsRecordsTest, SavingTheOptionsRecordStoresEveryOption) {
-    TempDataDir::Write("VokaLst1.dat",
-                       Records({DefaultModemRecord(), DefaultOptionsRecord(DefaultModemRecord())}));
+    TempDataDir::Write("VokaLst1.dat", BookBytes({DefaultModemRecord(),
+                                                  DefaultOptionsRecord(DefaultModemRecord())}));
     Settings& s = ctx.settings;
     s.LogTitle = {"One", "Two", "Three", "Four"};
     s.LogModeBits = 4;

@@ -47,7 +47,7 @@ protected:
     StartResult Start() { return startup.StartProgram(dir.Path()); }
 
     void WriteBookOne(const BookRecord& modem, const BookRecord& options) {
-        TempDataDir::Write("VokaLst1.dat", Records({modem, options}));
+        TempDataDir::Write("VokaLst1.dat", BookBytes({modem, options}));
     }
 };
 

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QStringList>
 #include <array>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -18,35 +17,19 @@
 #include "appointments/appointmentcalendar.h"
 #include "appointments/daynumber.h"
 #include "appointments/rangeselection.h"
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
 #include "base/messagecontrol.h"
 #include "base/settingsrecords.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "memoryclipboard.h"
 #include "recordinglauncher.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "scriptedmessageview.h"
 
 namespace calendartest {
 
 inline int Day(int year, int month, int day) {
     return DayNumber(QDate(year, month, day));
 }
-
-// The notice window: answers from a queue (OK once it runs dry).
-class NoticeView : public MessageView {
-public:
-    MessageResult Show(const QString& text, bool) override {
-        texts << text;
-        if (answers.empty()) return {};
-        const MessageResult r = answers.front();
-        answers.pop_front();
-        return r;
-    }
-    std::deque<MessageResult> answers;
-    QStringList texts;
-};
 
 class ScriptedCalendarView : public CalendarView {
 public:
@@ -100,7 +83,7 @@ public:
     std::function<void(RangeSelection&)> onRange;
 };
 
-class CalendarFixture : public ::testing::Test {
+class CalendarFixture : public ContextFixture {
 protected:
     CalendarFixture() {
         QLocale::setDefault(QLocale::c());
@@ -121,12 +104,8 @@ protected:
     }
 
     const int today = Day(2026, 12, 21);
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock{QDateTime(QDate(2026, 12, 21), QTime(10, 0, 0))};
-    AppContext ctx{prompter, clock};
     MemoryClipboard clipboard;
-    NoticeView notices;
+    ScriptedMessageView notices;
     MessageControl messages{ctx.ini, prompter, notices};
     RecordingLauncher launcher;
     int refreshes = 0;

@@ -6,14 +6,11 @@
 
 #include <QLocale>
 
-#include "base/appcontext.h"
 #include "base/inisettings.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "recordinglauncher.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
-class ClocksFixture : public ::testing::Test {
+class ClocksFixture : public ContextFixture {
 protected:
     ClocksFixture() {
         QLocale::setDefault(QLocale::c());
@@ -27,10 +24,6 @@ protected:
         clock.Set(QDateTime(QDate(year, month, day), QTime(h, m, s)));
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     RecordingLauncher launcher;
     int refreshes = 0;
 };

@@ -8,10 +8,8 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "base/appcontext.h"
-#include "fakeclock.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "bookfile.h"
+#include "contextfixture.h"
 
 namespace {
 
@@ -44,17 +42,7 @@ BookRecord WithRecNo(BookRecord r, int recNo) {
     return r;
 }
 
-QByteArray BookBytes(const std::vector<BookRecord>& records) {
-    QByteArray bytes;
-    for (const BookRecord& r : records) bytes += r.ToBytes();
-    return bytes;
-}
-
-void WriteBook(int book, const std::vector<BookRecord>& records) {
-    TempDataDir::Write(BookFileNameOf(book), BookBytes(records));
-}
-
-class BookFilesTest : public testing::Test {
+class BookFilesTest : public ContextFixture {
 protected:
     void SetUp() override {
         ctx.onRefresh = [this] { ++refreshes; };
@@ -90,10 +78,6 @@ protected:
         return true;
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     BookFiles files{ctx};
     int refreshes = 0;
 };
@@ -228,8 +212,8 @@ TEST_F(BookFilesTest, RecordsOnTheSharedHandle) {
 }
 
 TEST_F(BookFilesTest, SecondHandleLeavesTheSharedBookAndCountAlone) {
-    WriteBook(1, {SettingsRecord(1, 0), SettingsRecord(2, 0)});
-    WriteBook(5, {NameRecord("A", 1), NameRecord("B", 2)});
+    WriteBookFile(1, {SettingsRecord(1, 0), SettingsRecord(2, 0)});
+    WriteBookFile(5, {NameRecord("A", 1), NameRecord("B", 2)});
     ASSERT_TRUE(files.OpenBook(1));
     ctx.book.RecordCount[5] = 9;
 
@@ -277,14 +261,14 @@ TEST_F(BookFilesTest, AppendSlot) {
         for (int recNo : c.recNos)
             records.push_back(NameRecord(QStringLiteral("N%1").arg(records.size()), recNo));
         files.CloseBook();
-        WriteBook(2, records);
+        WriteBookFile(2, records);
         EXPECT_EQ(files.AppendSlot(2), c.slot);  // opens the book when it is not open
         EXPECT_EQ(ctx.book.OpenBookNo, 2);
     }
     EXPECT_TRUE(prompter.shown.empty());
 
     // The new entry of a two-name book goes to record 3 with RecNo 3.
-    WriteBook(2, {NameRecord("A", 1), NameRecord("B", 2)});
+    WriteBookFile(2, {NameRecord("A", 1), NameRecord("B", 2)});
     ASSERT_TRUE(files.OpenBook(2));
     const std::optional<int> slot = files.AppendSlot(2);
     ASSERT_EQ(slot, 3);
@@ -316,7 +300,7 @@ TEST_F(BookFilesTest, AppendSlotRefusesAFullBook) {
 TEST_F(BookFilesTest, CompactionRemovesMarkedRecordsAndRenumbers) {
     std::vector<BookRecord> names;
     for (int r = 1; r <= 5; ++r) names.push_back(NameRecord(QStringLiteral("Name %1").arg(r), r));
-    WriteBook(2, names);
+    WriteBookFile(2, names);
     Mark(2, {2, 4});
 
     ASSERT_TRUE(files.CompactBook(2, 5));
@@ -343,7 +327,7 @@ TEST_F(BookFilesTest, BookOneCompactionKeepsTheSettingsRecords) {
         {{3, 4, 5}, {modem, options}},  // every name deleted: the file stays
     };
     for (const Case& c : cases) {
-        WriteBook(1, {modem, options, n3, n4, n5});
+        WriteBookFile(1, {modem, options, n3, n4, n5});
         Mark(1, c.marked);
         ASSERT_TRUE(files.CompactBook(1, 3));
         EXPECT_EQ(TempDataDir::Read(QStringLiteral("VokaLst1.dat")), BookBytes(c.after));
@@ -352,8 +336,8 @@ TEST_F(BookFilesTest, BookOneCompactionKeepsTheSettingsRecords) {
 }
 
 TEST_F(BookFilesTest, CompactionThatEmptiesABookDeletesItsFile) {
-    WriteBook(1, {SettingsRecord(1, 0), SettingsRecord(2, 0)});
-    WriteBook(2, {NameRecord("Only", 1)});
+    WriteBookFile(1, {SettingsRecord(1, 0), SettingsRecord(2, 0)});
+    WriteBookFile(2, {NameRecord("Only", 1)});
     Mark(2, {1});
 
     ASSERT_TRUE(files.CompactBook(2, 1));
@@ -375,8 +359,8 @@ TEST_F(BookFilesTest, CompactionResetsTheReturnAddressOfThatBook) {
         SCOPED_TRACE(c.returnBook);
         const BookRecord modem = SettingsRecord(1, static_cast<qint16>(3 * 8 + c.returnBook));
         const BookRecord options = SettingsRecord(2, 5);
-        WriteBook(1, {modem, options});
-        WriteBook(2, {NameRecord("A", 1), NameRecord("B", 2), NameRecord("C", 3)});
+        WriteBookFile(1, {modem, options});
+        WriteBookFile(2, {NameRecord("A", 1), NameRecord("B", 2), NameRecord("C", 3)});
         ctx.settings.ReturnAddrBook = c.returnBook;
         ctx.settings.ReturnAddrRecord = 3;
         Mark(2, {2});
@@ -393,7 +377,7 @@ TEST_F(BookFilesTest, CompactionResetsTheReturnAddressOfThatBook) {
 }
 
 TEST_F(BookFilesTest, CompactionThatCannotBuildTheWorkFileKeepsTheBook) {
-    WriteBook(2, {NameRecord("A", 1), NameRecord("B", 2), NameRecord("C", 3)});
+    WriteBookFile(2, {NameRecord("A", 1), NameRecord("B", 2), NameRecord("C", 3)});
     Mark(2, {2});
     const QByteArray before = TempDataDir::Read(QStringLiteral("VokaLst2.dat"));
     ASSERT_TRUE(QDir().mkpath(QStringLiteral("Voka.Tmp/in the way")));
@@ -405,7 +389,7 @@ TEST_F(BookFilesTest, CompactionThatCannotBuildTheWorkFileKeepsTheBook) {
 }
 
 TEST_F(BookFilesTest, CompactionThatCannotReplaceTheBookRemovesTheWorkFile) {
-    WriteBook(2, {NameRecord("A", 1), NameRecord("B", 2)});
+    WriteBookFile(2, {NameRecord("A", 1), NameRecord("B", 2)});
     Mark(2, {1});
     // The open handle keeps reading the old content while its name now
     // belongs to a directory, which a file cannot be renamed over.
@@ -419,7 +403,7 @@ TEST_F(BookFilesTest, CompactionThatCannotReplaceTheBookRemovesTheWorkFile) {
 }
 
 TEST_F(BookFilesTest, RefreshAtAFirstStart) {
-    WriteBook(1, {SettingsRecord(1, 0), SettingsRecord(2, 0)});
+    WriteBookFile(1, {SettingsRecord(1, 0), SettingsRecord(2, 0)});
     files.RefreshBookCommands();
     EXPECT_TRUE(AllEnabled(kBookCommands, 1));
     for (int book = 1; book <= 4; ++book) {
@@ -434,7 +418,7 @@ TEST_F(BookFilesTest, RefreshAtAFirstStart) {
 }
 
 TEST_F(BookFilesTest, RefreshFollowsTheFilesAndNeverEnables) {
-    WriteBook(1, {SettingsRecord(1, 0), SettingsRecord(2, 0)});
+    WriteBookFile(1, {SettingsRecord(1, 0), SettingsRecord(2, 0)});
     TempDataDir::Write(QStringLiteral("vokalst3.DAT"), NameRecord("A", 1).ToBytes());
     TempDataDir::Write(QStringLiteral("VokaLst5.dat"), NameRecord("A", 1).ToBytes());
     TempDataDir::Write(QStringLiteral("Vokatel2.txt"), "log\r\n");

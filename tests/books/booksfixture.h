@@ -5,13 +5,12 @@
 
 #include <vector>
 
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
+#include "bookfile.h"
 #include "books/booksession.h"
 #include "bookviews.h"
-#include "fakeclock.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "contextfixture.h"
+#include "scriptedmessageview.h"
 
 inline BookRecord Entry(const QString& name, const QString& city = QString()) {
     BookRecord r;
@@ -21,25 +20,8 @@ inline BookRecord Entry(const QString& name, const QString& city = QString()) {
     return r;
 }
 
-class BooksTest : public testing::Test {
+class BooksTest : public ContextFixture {
 protected:
-    // Writes the book with its records numbered from 1; book 1 gets its two
-    // settings records first.
-    static void WriteBook(int book, std::vector<BookRecord> names) {
-        QByteArray bytes;
-        std::vector<BookRecord> records;
-        if (book == 1) {
-            records.push_back(BookRecord());
-            records.push_back(BookRecord());
-        }
-        for (BookRecord& r : names) records.push_back(std::move(r));
-        for (size_t i = 0; i < records.size(); ++i) {
-            records[i].RecNo = static_cast<qint16>(i + 1);
-            bytes += records[i].ToBytes();
-        }
-        TempDataDir::Write(BookFileNameOf(book), bytes);
-    }
-
     // Every record of a book file.
     static std::vector<BookRecord> ReadBook(int book) {
         const QByteArray bytes = TempDataDir::Read(BookFileNameOf(book));
@@ -66,11 +48,7 @@ protected:
         ASSERT_TRUE(ctx.main.EntryShown);
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
-    ScriptedMessages messageView;
+    ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
     ScriptedSelectName selectName;
     ScriptedSelectNames selectNames;

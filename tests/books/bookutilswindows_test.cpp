@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
+#include "bookfile.h"
 #include "books/bookcontroller.h"
 #include "books/bookimport.h"
 #include "books/bookutilscontroller.h"
@@ -20,36 +20,18 @@
 #include "books/selectionlistwindow.h"
 #include "books/selectnameswindow.h"
 #include "bookviews.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "mainwin/mainwindow.h"
 #include "platform/windowplacement.h"
 #include "qtapp.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "scriptedmessageview.h"
 #include "whenshown.h"
 
 namespace {
 
-void WriteBook(int book, const QStringList& names) {
-    QByteArray bytes;
-    int recNo = 1;
-    for (const QString& name : names) {
-        BookRecord r;
-        r.Name = name;
-        r.RecNo = static_cast<qint16>(recNo++);
-        bytes += r.ToBytes();
-    }
-    TempDataDir::Write(BookFileNameOf(book), bytes);
-}
-
-class BookUtilsWindowsTest : public testing::Test {
+class BookUtilsWindowsTest : public ContextFixture {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
-
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
 };
 
 TEST_F(BookUtilsWindowsTest, TheSelectionListShowsTheCallersBoxesAndGivesTheirMask) {
@@ -151,7 +133,7 @@ class BookUtilsControllerTest : public BookUtilsWindowsTest {
 protected:
     QAction* Action(MenuCommand c, int book = 0) { return main.menu().Action(c, book); }
 
-    ScriptedMessages messageView;
+    ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
     MainWindow main{ctx};
     BookController books{ctx, main, messages};

@@ -7,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-#include "base/messagecontrol.h"
 #include "books/addressbookeditor.h"
 #include "books/entrylists.h"
 #include "books/inputdataeditor.h"
@@ -106,15 +105,3 @@ struct ScriptedEditorWindow : View {
 };
 using ScriptedAddressBook = ScriptedEditorWindow<AddressBookEditor, AddressBookView>;
 using ScriptedInputData = ScriptedEditorWindow<InputDataEditor, InputDataView>;
-
-struct ScriptedMessages : MessageView {
-    MessageResult Show(const QString& text, bool yesNoButtons) override {
-        texts << text;
-        if (answers.empty()) return {};
-        const MessageResult r = answers.front();
-        answers.pop_front();
-        return r;
-    }
-    std::deque<MessageResult> answers;
-    QStringList texts;
-};

@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
+#include "bookfile.h"
 #include "books/addressbookwindow.h"
 #include "books/bookcontroller.h"
 #include "books/entryfieldspanel.h"
@@ -24,43 +24,19 @@
 #include "books/selectnameswindow.h"
 #include "books/selectnamewindow.h"
 #include "bookviews.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "mainwin/mainwindow.h"
 #include "qtapp.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "scriptedmessageview.h"
 #include "whenshown.h"
 
 namespace {
 
-void WriteBook(int book, const QStringList& names) {
-    QByteArray bytes;
-    int recNo = 1;
-    if (book == 1) {
-        for (; recNo <= 2; ++recNo) {
-            BookRecord settings;
-            settings.RecNo = static_cast<qint16>(recNo);
-            bytes += settings.ToBytes();
-        }
-    }
-    for (const QString& name : names) {
-        BookRecord r;
-        r.Name = name;
-        r.RecNo = static_cast<qint16>(recNo++);
-        bytes += r.ToBytes();
-    }
-    TempDataDir::Write(BookFileNameOf(book), bytes);
-}
-
-class BookWindowsTest : public testing::Test {
+class BookWindowsTest : public ContextFixture {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
-    ScriptedMessages messageView;
+    ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
 };
 

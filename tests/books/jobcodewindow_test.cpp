@@ -13,23 +13,21 @@
 #include <QTest>
 #include <QTimer>
 
-#include "base/appcontext.h"
 #include "base/constants.h"
 #include "books/bookcontroller.h"
 #include "books/jobcodecontroller.h"
 #include "books/jobcodefile.h"
 #include "books/selectnamewindow.h"
 #include "bookviews.h"
+#include "contextfixture.h"
 #include "dialer/calllog.h"
 #include "dialer/loglines.h"
-#include "fakeclock.h"
 #include "mainwin/clocktick.h"
 #include "mainwin/mainwindow.h"
 #include "platform/codec.h"
 #include "platform/windowplacement.h"
 #include "qtapp.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "scriptedmessageview.h"
 
 namespace {
 
@@ -88,17 +86,13 @@ public:
     }
 };
 
-class JobCodeWindowsTest : public testing::Test {
+class JobCodeWindowsTest : public ContextFixture {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
 
     QAction* Action(MenuCommand c) { return main.menu().Action(c, 0); }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
-    ScriptedMessages messageView;
+    ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
     MainWindow main{ctx};
     BookController books{ctx, main, messages};

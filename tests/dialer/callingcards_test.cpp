@@ -6,17 +6,14 @@
 #include <QDir>
 #include <functional>
 
-#include "base/appcontext.h"
 #include "base/inisettings.h"
+#include "contextfixture.h"
 #include "dialer/dialsequence.h"
 #include "dialer/modemlink.h"
 #include "dialer/speeddial.h"
-#include "fakeclock.h"
 #include "platform/codec.h"
 #include "platform/serialcomport.h"
 #include "ptymodem.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
 namespace {
 
@@ -52,7 +49,7 @@ CardEntry Card(const char* name, const char* o1, const char* n1, const char* o2,
             QString::fromLatin1(o2), QString::fromLatin1(n2)};
 }
 
-class CardsTest : public ::testing::Test {
+class CardsTest : public ContextFixture {
 protected:
     void SetUp() override {
         view.prompter = &prompter;
@@ -71,10 +68,6 @@ protected:
         cards.CardCheckBoxClicked(true);
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     ScriptedCardView view;
     bool passwordCancelled = false;
     int passwordAsked = 0;

@@ -9,14 +9,11 @@
 #include <deque>
 #include <vector>
 
-#include "base/appcontext.h"
 #include "base/constants.h"
+#include "contextfixture.h"
 #include "dialer/loglines.h"
-#include "fakeclock.h"
 #include "mainwin/clocktick.h"
 #include "platform/codec.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
 // Failures show the text rather than its bytes.
 [[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) {
@@ -72,7 +69,7 @@ QStringList NormalHeading(int book) {
             QString()};
 }
 
-class CallLogTest : public ::testing::Test {
+class CallLogTest : public ContextFixture {
 protected:
     CallLogTest() {
         for (int b = 1; b <= 4; ++b)
@@ -136,10 +133,6 @@ protected:
         EXPECT_FALSE(ctx.main.timerColours);
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;  // 21 Dec 2026 10:00:00
-    AppContext ctx{prompter, clock};
     ScriptedManualLog manual;
     CallLog log{ctx, manual, QLocale(QLocale::English, QLocale::UnitedStates)};
     int focusCount = 0;

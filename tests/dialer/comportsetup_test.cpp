@@ -3,22 +3,14 @@
 #include <QDir>
 #include <QFile>
 
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
 #include "base/settingsrecords.h"
-#include "fakeclock.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "contextfixture.h"
 
 namespace {
 
-class ComPortSetupTest : public ::testing::Test {
+class ComPortSetupTest : public ContextFixture {
 protected:
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
-
     void SetUp() override {
         BookRecord modem = DefaultModemRecord();
         modem.Country = "k3J9aQ0pZx1mN2bV4cX5";

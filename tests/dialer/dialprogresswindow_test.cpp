@@ -1,7 +1,6 @@
 #include "dialer/dialprogresswindow.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -12,17 +11,15 @@
 #include <QTimer>
 #include <functional>
 
-#include "base/appcontext.h"
+#include "contextfixture.h"
 #include "dialer/dialercontroller.h"
 #include "dialer/modemlink.h"
-#include "fakeclock.h"
 #include "mainwin/mainwindow.h"
 #include "platform/serialcomport.h"
 #include "platform/windowplacement.h"
 #include "ptymodem.h"
 #include "qtapp.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -34,13 +31,6 @@ public:
 };
 [[maybe_unused]] ::testing::Environment* const kWidgets =
     ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
-
-// A modal loop that never ends kills the test binary instead of the run.
-class Watchdog {
-public:
-    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-    ~Watchdog() { ::alarm(0); }
-};
 
 // Runs `step` once the modal loop that follows is running.
 void WhenModal(std::function<void()> step) {
@@ -146,7 +136,7 @@ TEST(DialProgressWindow, CtrlTOpensTheSystemTimeWindowOnlyWhenThereIsOne) {
     EXPECT_FALSE(action->isEnabled());
 }
 
-class DialerControllerTest : public ::testing::Test {
+class DialerControllerTest : public ContextFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(modem.IsValid());
@@ -157,10 +147,6 @@ protected:
         link.PrepareCommParams();
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     PtyModem modem;
     SerialComPort port;
     ModemLink link{ctx, port};

@@ -1,7 +1,6 @@
 #include "dialer/dialsequence.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,14 +8,12 @@
 #include <functional>
 #include <vector>
 
-#include "base/appcontext.h"
+#include "contextfixture.h"
 #include "dialer/modemlink.h"
-#include "fakeclock.h"
 #include "mainwin/keypad.h"
 #include "platform/serialcomport.h"
 #include "ptymodem.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -24,13 +21,6 @@ using Icon = Prompter::Icon;
 
 const QString kStop = QStringLiteral("Timer running or Redial in progress - Stop it first");
 const QString kPrompt = QStringLiteral("Press Button when connected");
-
-// A step that hangs kills the test binary instead of the run.
-class Watchdog {
-public:
-    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-    ~Watchdog() { ::alarm(0); }
-};
 
 // The progress window: each showing runs the next queued script, which acts
 // as the user (or the reply poll) would while the window is open. A showing
@@ -87,7 +77,7 @@ private:
     Dialer& dialer_;
 };
 
-class DialSequenceTest : public ::testing::Test {
+class DialSequenceTest : public ContextFixture {
 protected:
     void SetUp() override {
         ASSERT_NE(QCoreApplication::instance(), nullptr);
@@ -137,10 +127,6 @@ protected:
     void Poll() { link.PollModemReplies(progress); }
     void OnShow(std::function<void()> script) { progress.scripts.push_back(std::move(script)); }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     PtyModem modem;
     SerialComPort port;
     ModemLink link{ctx, port};

@@ -13,27 +13,20 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "base/appcontext.h"
 #include "base/logchooserwindow.h"
 #include "base/messagecontrol.h"
+#include "contextfixture.h"
 #include "dialer/logcontroller.h"
 #include "dialer/logutils.h"
-#include "fakeclock.h"
 #include "logfixture.h"
 #include "mainwin/mainwindow.h"
 #include "platform/qtprinter.h"
 #include "qtapp.h"
 #include "recordinglauncher.h"
 #include "recordingprinter.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "scriptedmessageview.h"
 
 namespace {
-
-class OkMessageView : public MessageView {
-public:
-    MessageResult Show(const QString&, bool) override { return {}; }
-};
 
 struct PdfPage {
     double width = 0;
@@ -87,11 +80,10 @@ std::vector<PdfWord> WordsOf(const QString& file) {
     return words;
 }
 
-class PdfPrintTest : public ::testing::Test {
+class PdfPrintTest : public ContextFixture {
 protected:
     PdfPrintTest()
-        : ctx(prompter, clock),
-          messages(ctx.ini, prompter, view),
+        : messages(ctx.ini, prompter, view),
           printer(ctx.ini),
           logs(ctx, launcher, messages, printer) {}
 
@@ -103,11 +95,7 @@ protected:
             ctx.ini.Write(QtPrinter::kSection, QtPrinter::kPdfKey, QStringLiteral("out.pdf")));
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx;
-    OkMessageView view;
+    ScriptedMessageView view;
     MessageControl messages;
     RecordingLauncher launcher;
     QtPrinter printer;
@@ -211,16 +199,12 @@ TEST(QtPrinterFont, AMissingLineFontIsReplacedByAFixedPitchOne) {
 }
 
 // The chooser window and the menu wiring.
-class LogWindowsTest : public ::testing::Test {
+class LogWindowsTest : public ContextFixture {
 protected:
-    LogWindowsTest() : ctx(prompter, clock), messages(ctx.ini, prompter, view) {}
+    LogWindowsTest() : messages(ctx.ini, prompter, view) {}
     void SetUp() override { EnsureApplication(); }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx;
-    OkMessageView view;
+    ScriptedMessageView view;
     MessageControl messages;
     RecordingLauncher launcher;
     RecordingPrinter printer;

@@ -7,32 +7,20 @@
 #include <QFile>
 #include <deque>
 
-#include "base/appcontext.h"
 #include "base/messagecontrol.h"
 #include "base/taskchooser.h"
+#include "contextfixture.h"
 #include "dialer/logpages.h"
-#include "fakeclock.h"
 #include "logfixture.h"
 #include "recordinglauncher.h"
 #include "recordingprinter.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "scriptedmessageview.h"
 
 [[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
 namespace {
-
-class RecordingMessageView : public MessageView {
-public:
-    MessageResult Show(const QString& text, bool) override {
-        texts << text;
-        return {cancel, false};
-    }
-    QStringList texts;
-    bool cancel = false;
-};
 
 class ScriptedChooser : public TaskChooserView {
 public:
@@ -49,11 +37,10 @@ public:
 const QString kCloseInWrite =
     QStringLiteral("You must first close the open file in the Write program.");
 
-class LogUtilsTest : public ::testing::Test {
+class LogUtilsTest : public ContextFixture {
 protected:
     LogUtilsTest()
-        : clock(QDateTime(QDate(2026, 12, 20), QTime(9, 30))),
-          ctx(prompter, clock),
+        : ContextFixture(QDateTime(QDate(2026, 12, 20), QTime(9, 30))),
           messages(ctx.ini, prompter, messageView),
           logs(ctx, launcher, messages, printer) {
         ctx.onRefresh = [this] { ++refreshes; };
@@ -66,11 +53,7 @@ protected:
         return Ansi::Decode(TempDataDir::Read(name)).split(kCrLf);
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx;
-    RecordingMessageView messageView;
+    ScriptedMessageView messageView;
     MessageControl messages;
     RecordingLauncher launcher;
     RecordingPrinter printer;

@@ -1,17 +1,14 @@
 #include "dialer/modemlink.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "base/appcontext.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "platform/serialcomport.h"
 #include "ptymodem.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -27,13 +24,6 @@ void EnsureCoreApp() {
     new QCoreApplication(argc, argv);
 }
 
-// A step that hangs kills the test binary instead of the run.
-class Watchdog {
-public:
-    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-    ~Watchdog() { ::alarm(0); }
-};
-
 class RecordingProgress : public DialProgressView {
 public:
     void SetResult(const QString& result) override { events << "result:" + result; }
@@ -46,7 +36,7 @@ public:
 const QString kSelectSetup =
     QStringLiteral(" Unable to open ComPort COM1:\r Select 'File' and 'Com Port SetUp' from menu.");
 
-class ModemLinkTest : public ::testing::Test {
+class ModemLinkTest : public ContextFixture {
 protected:
     static void SetUpTestSuite() { EnsureCoreApp(); }
 
@@ -63,10 +53,6 @@ protected:
         ASSERT_TRUE(prompter.shown.empty()) << prompter.Texts().join(u'|').toStdString();
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     PtyModem modem;
     SerialComPort port;
     ModemLink link{ctx, port};

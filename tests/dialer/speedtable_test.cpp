@@ -6,14 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "base/appcontext.h"
 #include "base/inisettings.h"
+#include "contextfixture.h"
 #include "dialer/speeddial.h"
 #include "dialer/speededitor.h"
-#include "fakeclock.h"
 #include "scopedlocale.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
 namespace {
 
@@ -51,7 +48,7 @@ public:
     int busyWhileOpen = -1;
 };
 
-class SpeedTest : public ::testing::Test {
+class SpeedTest : public ContextFixture {
 protected:
     void SetUp() override {
         view.prompter = &prompter;
@@ -84,10 +81,6 @@ protected:
         return closed;
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     ScriptedEditorView view;
     int refreshes = 0;
     int numberFocused = 0;

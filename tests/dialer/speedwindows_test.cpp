@@ -12,21 +12,18 @@
 #include <QTimer>
 #include <functional>
 
-#include "base/appcontext.h"
 #include "base/inisettings.h"
+#include "contextfixture.h"
 #include "dialer/callingcards.h"
 #include "dialer/cardwindow.h"
 #include "dialer/dialercontroller.h"
 #include "dialer/modemlink.h"
 #include "dialer/speeddialcontroller.h"
 #include "dialer/speededitorwindow.h"
-#include "fakeclock.h"
 #include "mainwin/mainwindow.h"
 #include "platform/serialcomport.h"
 #include "platform/windowplacement.h"
 #include "qtapp.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
 namespace {
 
@@ -68,7 +65,7 @@ void WhileModal(std::function<void(QWidget&)> act) {
     });
 }
 
-class WindowsTest : public ::testing::Test {
+class WindowsTest : public ContextFixture {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
     void SetUp() override {
@@ -79,10 +76,6 @@ protected:
         anchor.setGeometry(200, 150, 400, 300);
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     QWidget anchor;
 };
 

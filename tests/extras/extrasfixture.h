@@ -6,17 +6,14 @@
 
 #include <QLocale>
 
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
 #include "base/bookrecord.h"
 #include "base/messagecontrol.h"
 #include "base/settingsrecords.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "scriptedmessageview.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
-class ExtrasFixture : public ::testing::Test {
+class ExtrasFixture : public ContextFixture {
 protected:
     ExtrasFixture() {
         QLocale::setDefault(QLocale::c());
@@ -37,10 +34,6 @@ protected:
         return BookRecord::FromBytes(file.mid((r - 1) * BookRecord::kSize, BookRecord::kSize));
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
     int refreshes = 0;

@@ -12,11 +12,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "base/appcontext.h"
 #include "base/messagecontrol.h"
+#include "contextfixture.h"
 #include "extras/helpcontroller.h"
 #include "extras/helpfilechooser.h"
-#include "fakeclock.h"
 #include "mainwin/mainwindow.h"
 #include "qtapp.h"
 #include "recordinglauncher.h"
@@ -253,14 +252,10 @@ TEST(HelpFileChooserTest, ReturnsTheNameChosenOrNothing) {
     }
 }
 
-class HelpControllerTest : public ::testing::Test {
+class HelpControllerTest : public ContextFixture {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
     RecordingLauncher launcher;

@@ -6,7 +6,6 @@
 #include "damagedfiles.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -25,16 +24,11 @@
 #include "qtapp.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
+#include "watchdog.h"
 
 namespace {
 
 using C = MenuCommand;
-
-class Watchdog {
-public:
-    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-    ~Watchdog() { ::alarm(0); }
-};
 
 // Answers every window that opens modally as a user who looks and cancels,
 // and notes its title.

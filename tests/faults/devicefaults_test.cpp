@@ -4,7 +4,6 @@
 // does, events keep being handled, the port ends closed, the user is told
 // once, and the next dial works.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,6 +24,7 @@
 #include "qtapp.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -32,13 +32,6 @@ const QString kReadFailed = QStringLiteral(" ReadCOMM API FAILED! (ERR ");
 const QString kWriteFailed = QStringLiteral("Failed writing to Com Port\r Data = ");
 const QString kNoReply = QStringLiteral(" No reply from the modem on COM2:\r");
 const QString kGarbled = QStringLiteral(" The device on COM2: does not reply as a modem\r");
-
-// A step that hangs kills the test binary instead of the run.
-class Watchdog {
-public:
-    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-    ~Watchdog() { ::alarm(0); }
-};
 
 // Lets a test act at the moments a dial passes through: the hourglass going
 // on (the port is open, nothing written yet) and each wait after a command.

@@ -2,7 +2,6 @@
 // window's own poll meets the failure, the user is told once, and after
 // "&Cancel" the next dial through the keypad works on a working modem.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -22,14 +21,9 @@
 #include "qtapp.h"
 #include "scriptedprompter.h"
 #include "tempdatadir.h"
+#include "watchdog.h"
 
 namespace {
-
-class Watchdog {
-public:
-    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-    ~Watchdog() { ::alarm(0); }
-};
 
 template <typename T>
 T* Find(QWidget* window, const QString& accessibleName) {

@@ -6,11 +6,7 @@
 #include <QLineEdit>
 #include <QtTest/QTest>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 
 #include "app/program.h"
 #include "base/appcontext.h"
@@ -18,35 +14,7 @@
 #include "mainwin/mainwindow.h"
 #include "mainwin/menucommand.h"
 #include "qtapp.h"
-
-// Ends the process when a journey hangs: the only check that goes by wall time.
-class Watchdog {
-public:
-    Watchdog(int seconds, Person& person) {
-        thread_ = std::thread([this, seconds, &person] {
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) return;
-            std::fprintf(stderr, "journey hung for %d s; next step: %s\n", seconds,
-                         qPrintable(person.NextStep()));
-            std::fflush(stderr);
-            std::_Exit(3);
-        });
-    }
-    ~Watchdog() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    std::thread thread_;
-};
+#include "watchdog.h"
 
 namespace {
 
@@ -68,7 +36,8 @@ Journey::~Journey() {
 }
 
 StartResult Journey::Run() {
-    watchdog_ = std::make_unique<Watchdog>(kWatchdogSeconds, person);
+    watchdog_ = std::make_unique<Watchdog>(
+        kWatchdogSeconds, [this] { return QStringLiteral("next step: ") + person.NextStep(); });
     ctx_ = std::make_unique<AppContext>(prompter_, clock());
     QString error;
     if (dataPath.isEmpty()) dataPath = dir.Path();

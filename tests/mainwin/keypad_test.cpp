@@ -1,9 +1,6 @@
 #include "mainwin/keypad.h"
 
-#include "base/appcontext.h"
-#include "fakeclock.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "contextfixture.h"
 
 namespace {
 
@@ -21,12 +18,8 @@ struct RecordingActions : KeypadActions {
     void SendTone(QChar key) override { tones += key; }
 };
 
-class KeypadTest : public ::testing::Test {
+class KeypadTest : public ContextFixture {
 protected:
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     Keypad keypad{ctx};
     RecordingActions actions;
     int focusRequests = 0;

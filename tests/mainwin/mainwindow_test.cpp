@@ -10,13 +10,10 @@
 #include <QPushButton>
 #include <map>
 
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "mainwin/controls/monthcalendar.h"
 #include "qtapp.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
 
 namespace {
 
@@ -165,14 +162,9 @@ void Dump(const QList<QAction*>& actions, int depth, QStringList& out) {
     }
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ContextFixture {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
-
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
 
     QAction* BarItem(MainWindow& w, const QString& caption) {
         for (QAction* a : w.menuBar()->actions())

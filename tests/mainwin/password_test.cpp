@@ -14,15 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "base/appcontext.h"
 #include "base/bookfiles.h"
 #include "base/bookrecord.h"
 #include "base/messagecontrol.h"
-#include "fakeclock.h"
+#include "contextfixture.h"
 #include "mainwin/passwordwindow.h"
 #include "qtapp.h"
-#include "scriptedprompter.h"
-#include "tempdatadir.h"
+#include "scriptedmessageview.h"
 
 namespace {
 
@@ -58,16 +56,7 @@ struct ScriptedPasswordView : PasswordView {
     std::function<void()> onAsk;     // what happens while the window is up
 };
 
-struct NoMessageView : MessageView {
-    MessageResult Show(const QString& text, bool) override {
-        texts << text;
-        return {cancel, false};
-    }
-    QStringList texts;
-    bool cancel = false;
-};
-
-class PasswordTest : public ::testing::Test {
+class PasswordTest : public ContextFixture {
 protected:
     PasswordTest() {
         BookRecord modem;
@@ -102,12 +91,8 @@ protected:
         refreshedLabels.clear();
     }
 
-    TempDataDir dir;
-    ScriptedPrompter prompter;
-    FakeClock clock;
-    AppContext ctx{prompter, clock};
     ScriptedPasswordView view;
-    NoMessageView messageView;
+    ScriptedMessageView messageView;
     MessageControl messages{ctx.ini, prompter, messageView};
     Password password{ctx, view, messages};
     QStringList refreshedLabels;  // the label as each refresh found it

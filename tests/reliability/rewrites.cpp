@@ -25,6 +25,7 @@
 #include "memoryclipboard.h"
 #include "platform/codec.h"
 #include "recordinglauncher.h"
+#include "scriptedmessageview.h"
 #include "scriptedprompter.h"
 #include "settingsrewrites.h"
 
@@ -328,10 +329,6 @@ public:
     void FocusText() override {}
     QString text;
 };
-class SilentMessages : public MessageView {
-public:
-    MessageResult Show(const QString&, bool) override { return {}; }
-};
 class NoManualLog : public ManualLogView {
 public:
     std::optional<ManualLogChoice> Run(
@@ -391,7 +388,7 @@ void RunProfile(Session& s) {
 }
 
 void RunNotes(Session& s) {
-    SilentMessages messageView;
+    ScriptedMessageView messageView;
     MessageControl messages(s.ctx.ini, s.prompter, messageView);
     RecordingLauncher launcher;
     TextNotes view;

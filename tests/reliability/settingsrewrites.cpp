@@ -20,6 +20,7 @@
 #include "memoryclipboard.h"
 #include "platform/codec.h"
 #include "recordinglauncher.h"
+#include "scriptedmessageview.h"
 #include "scriptedprompter.h"
 
 namespace {
@@ -53,11 +54,6 @@ CardEntry Card(int i) {
             QStringLiteral("4111%1").arg(i * 1111, 8, 10, QLatin1Char('0'))};
 }
 const QString kNewCardNumber = QStringLiteral("555566667777");
-
-class NoMessages : public MessageView {
-public:
-    MessageResult Show(const QString&, bool) override { return {}; }
-};
 
 class NoCardWindow : public CardWindowView {
 public:
@@ -197,7 +193,7 @@ void RunOptions(AppContext& ctx, const std::function<void()>& begin) {
     NoCardWindow window;
     CallingCards cards(ctx, window, {});
     cards.LoadCardsAtStart();
-    NoMessages messageView;
+    ScriptedMessageView messageView;
     MessageControl messages(ctx.ini, ctx.prompter, messageView);
     Options options(ctx, messages);
     OptionsChoice choice = options.Open();
@@ -235,7 +231,7 @@ void RunCalendar(AppContext& ctx, const std::function<void()>& begin) {
     LoadSettings(ctx);
     PlainCalendarView view;
     MemoryClipboard clipboard;
-    NoMessages messageView;
+    ScriptedMessageView messageView;
     MessageControl messages(ctx.ini, ctx.prompter, messageView);
     RecordingLauncher launcher;
     AppointmentCalendar calendar(ctx, view, clipboard, messages, launcher);

@@ -1,6 +1,7 @@
 #pragma once
-// A MessageView for tests: answers from a queue (OK with the check box clear
-// once it runs dry) and records every message shown.
+// A MessageView for tests: answers from a queue and records every message
+// shown. Once the queue runs dry it answers OK with the check box clear, or
+// Cancel while `cancel` is set.
 #include <QStringList>
 #include <deque>
 #include <vector>
@@ -12,7 +13,7 @@ public:
     MessageResult Show(const QString& text, bool yesNoButtons) override {
         texts << text;
         yesNo.push_back(yesNoButtons);
-        if (answers.empty()) return {};
+        if (answers.empty()) return {cancel, false};
         const MessageResult r = answers.front();
         answers.pop_front();
         return r;
@@ -21,4 +22,5 @@ public:
     std::deque<MessageResult> answers;
     QStringList texts;
     std::vector<bool> yesNo;
+    bool cancel = false;
 };
