@@ -28,7 +28,10 @@ struct SelectNameWindow : SelectNameView {
 };
 struct SelectNamesWindow : SelectNamesView {
     void Run(SelectNamesModel& model) override {
-        if (step) step(model); else model.Cancel();
+        if (step)
+            step(model);
+        else
+            model.Cancel();
     }
     std::function<void(SelectNamesModel&)> step;
 };
@@ -112,7 +115,9 @@ struct Books {
     }
 };
 
-int Names(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+int Names(const benchmark::State& state) {
+    return static_cast<int>(state.range(0));
+}
 
 void OpenBook(benchmark::State& state) {
     Books b;
@@ -145,7 +150,8 @@ void DeleteNames(benchmark::State& state) {
     // 1 000 names of the full book, as many in proportion of the smaller ones.
     const int k = std::max(1, n * 1000 / 32765);
     b.selectNames.step = [n, k](SelectNamesModel& m) {
-        for (int i = 0; i < k; ++i) m.SetSelected(static_cast<int>(static_cast<long>(i) * n / k), true);
+        for (int i = 0; i < k; ++i)
+            m.SetSelected(static_cast<int>(static_cast<long>(i) * n / k), true);
         m.Ok();
     };
     for (auto _ : state) {
@@ -179,7 +185,9 @@ void Transfer(benchmark::State& state, bool duplicates) {
         b.Check(r == TransferResult::Done, state, "transfer not done");
     }
 }
-void TransferIntoEmpty(benchmark::State& state) { Transfer(state, false); }
+void TransferIntoEmpty(benchmark::State& state) {
+    Transfer(state, false);
+}
 
 // "&Restore to" an empty book: the saved book's names go there and the saved
 // book is deleted.
@@ -194,7 +202,9 @@ void RestoreBook(benchmark::State& state) {
         b.Check(b.utils.RestoreBook(3), state, "restore failed");
     }
 }
-void TransferOntoSame(benchmark::State& state) { Transfer(state, true); }
+void TransferOntoSame(benchmark::State& state) {
+    Transfer(state, true);
+}
 
 void ImportBook(benchmark::State& state) {
     Books b;
@@ -244,9 +254,15 @@ void ListBook(benchmark::State& state, ListOutput output, bool oneLine) {
     state.counters["peak_over_idle_x_file"] =
         static_cast<double>(above) * 1024.0 / (double(n) * BookRecord::kSize);
 }
-void ListBlock(benchmark::State& state) { ListBook(state, ListOutput::File, false); }
-void ListOneLine(benchmark::State& state) { ListBook(state, ListOutput::File, true); }
-void ListPages(benchmark::State& state) { ListBook(state, ListOutput::Printer, false); }
+void ListBlock(benchmark::State& state) {
+    ListBook(state, ListOutput::File, false);
+}
+void ListOneLine(benchmark::State& state) {
+    ListBook(state, ListOutput::File, true);
+}
+void ListPages(benchmark::State& state) {
+    ListBook(state, ListOutput::Printer, false);
+}
 
 void BookArgs(benchmark::internal::Benchmark* b) {
     for (long n : kBookSizes) b->Arg(n);

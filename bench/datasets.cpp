@@ -30,30 +30,33 @@ struct Random {
     }
 };
 
-const char* kFirst[] = {"Anna", "Bert", "Carl", "Dora", "Emil", "Frida", "Gustav", "Helga", "Ivan",
-                        "Julia", "Karl", "Lena", "Martin", "Nora", "Oskar", "Paula", "Quentin",
-                        "Rosa", "Stefan", "Tanja", "Ulrich", "Vera", "Walter", "Xenia", "Yusuf",
-                        "Zoe", "Aaron", "Bianca", "Chris", "Daniel", "Elena", "Felix", "Greta",
-                        "Hannes", "Ines", "Jonas", "Katrin", "Lukas", "Maria", "Nils", "Zebulon"};
-const char* kLast[] = {"Smith", "Johnson", "Miller", "Brown", "Davis", "Garcia", "Wilson",
-                       "Anderson", "Taylor", "Thomas", "Moore", "Martin", "Jackson", "White",
-                       "Harris", "Clark", "Lewis", "Robinson", "Walker", "Young", "King",
-                       "Wright", "Scott", "Green", "Baker", "Adams", "Nelson", "Hill", "Campbell",
-                       "Mitchell", "Roberts", "Carter", "Phillips", "Evans", "Turner", "Torres",
-                       "Parker", "Collins", "Edwards", "Stewart", "Morris", "Murphy", "Cook",
-                       "Rogers", "Morgan", "Peterson", "Cooper", "Reed", "Bailey", "Bell",
-                       "Gomez", "Kelly", "Howard", "Ward", "Cox", "Diaz", "Richardson", "Wood",
-                       "Watson", "Brooks", "Bennett", "Gray", "James", "Reyes", "Cruz", "Hughes",
-                       "Price", "Myers", "Long", "Foster", "Sanders", "Ross", "Morales", "Powell",
-                       "Sullivan", "Russell", "Ortiz", "Jenkins", "Gutierrez", "Perry", "Butler",
-                       "Barnes", "Fisher", "Henderson", "Coleman", "Simmons", "Patterson",
-                       "Jordan", "Reynolds", "Hamilton", "Graham", "Kim", "González", "Müller"};
-const char* kCities[] = {"Springfield", "Boston", "Denver", "Portland", "Austin", "Madison",
-                         "Greenville", "Fairview", "Salem", "Riverside", "Georgetown", "Clinton"};
+const char* kFirst[] = {"Anna",  "Bert",   "Carl",    "Dora",  "Emil",   "Frida",  "Gustav",
+                        "Helga", "Ivan",   "Julia",   "Karl",  "Lena",   "Martin", "Nora",
+                        "Oskar", "Paula",  "Quentin", "Rosa",  "Stefan", "Tanja",  "Ulrich",
+                        "Vera",  "Walter", "Xenia",   "Yusuf", "Zoe",    "Aaron",  "Bianca",
+                        "Chris", "Daniel", "Elena",   "Felix", "Greta",  "Hannes", "Ines",
+                        "Jonas", "Katrin", "Lukas",   "Maria", "Nils",   "Zebulon"};
+const char* kLast[] = {
+    "Smith",      "Johnson",   "Miller",    "Brown",    "Davis",    "Garcia",   "Wilson",
+    "Anderson",   "Taylor",    "Thomas",    "Moore",    "Martin",   "Jackson",  "White",
+    "Harris",     "Clark",     "Lewis",     "Robinson", "Walker",   "Young",    "King",
+    "Wright",     "Scott",     "Green",     "Baker",    "Adams",    "Nelson",   "Hill",
+    "Campbell",   "Mitchell",  "Roberts",   "Carter",   "Phillips", "Evans",    "Turner",
+    "Torres",     "Parker",    "Collins",   "Edwards",  "Stewart",  "Morris",   "Murphy",
+    "Cook",       "Rogers",    "Morgan",    "Peterson", "Cooper",   "Reed",     "Bailey",
+    "Bell",       "Gomez",     "Kelly",     "Howard",   "Ward",     "Cox",      "Diaz",
+    "Richardson", "Wood",      "Watson",    "Brooks",   "Bennett",  "Gray",     "James",
+    "Reyes",      "Cruz",      "Hughes",    "Price",    "Myers",    "Long",     "Foster",
+    "Sanders",    "Ross",      "Morales",   "Powell",   "Sullivan", "Russell",  "Ortiz",
+    "Jenkins",    "Gutierrez", "Perry",     "Butler",   "Barnes",   "Fisher",   "Henderson",
+    "Coleman",    "Simmons",   "Patterson", "Jordan",   "Reynolds", "Hamilton", "Graham",
+    "Kim",        "González",  "Müller"};
+const char* kCities[] = {"Springfield", "Boston",   "Denver", "Portland",  "Austin",     "Madison",
+                         "Greenville",  "Fairview", "Salem",  "Riverside", "Georgetown", "Clinton"};
 const char* kStates[] = {"IL", "MA", "CO", "OR", "TX", "WI", "SC", "OH", "NY", "CA"};
 const char* kStreets[] = {"Main St", "Oak Ave", "Maple Dr", "Cedar Ln", "Elm St", "Park Rd"};
-const char* kCompanies[] = {"Acme Tools Inc.", "Globex Corporation", "Initech", "Umbrella Ltd",
-                            "Stark Industries", "Wayne Enterprises", "Hooli", "Vandelay Import"};
+const char* kCompanies[] = {"Acme Tools Inc.",  "Globex Corporation", "Initech", "Umbrella Ltd",
+                            "Stark Industries", "Wayne Enterprises",  "Hooli",   "Vandelay Import"};
 const char* kLabels[] = {"home", "work", "cell", "fax", "pager", "modem"};
 
 template <size_t N>
@@ -82,13 +85,13 @@ BookRecord MakeEntry(Random& random, int i) {
                 QStringLiteral(", account ") + Digits(random, 8);
     r.Remarks = QStringLiteral("Call before noon, ask for extension ") + Digits(random, 3);
     for (int k = 0; k < 6; ++k) {
-        r.PhoneNumber[k] = QStringLiteral("1-") + Digits(random, 3) + QStringLiteral("-555-") +
-                           Digits(random, 4);
+        r.PhoneNumber[k] =
+            QStringLiteral("1-") + Digits(random, 3) + QStringLiteral("-555-") + Digits(random, 4);
         r.PhoneLabel[k] = QString::fromLatin1(kLabels[k]);
     }
     for (int k = 0; k < 4; ++k) {
-        r.BbsUserId[k] = QStringLiteral("user") + QString::number(i) + QStringLiteral("-") +
-                         QString::number(k);
+        r.BbsUserId[k] =
+            QStringLiteral("user") + QString::number(i) + QStringLiteral("-") + QString::number(k);
         r.BbsName[k] = QStringLiteral("Board ") + QString::number(k + 1);
     }
     r.LogCalls = 1;
@@ -103,14 +106,24 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     }
 }
 
-QString Quoted(const QString& s) { return QStringLiteral("\"") + s + QStringLiteral("\""); }
+QString Quoted(const QString& s) {
+    return QStringLiteral("\"") + s + QStringLiteral("\"");
+}
 
 // The import line of an entry, every field of the mask present.
 QString ImportLine(const BookRecord& r) {
     const QStringList name = r.Name.split(QStringLiteral(", "));
     const QStringList firstMiddle = name.value(1).split(u' ');
-    QStringList fields = {name.value(0), firstMiddle.value(0), firstMiddle.value(1), r.Company,
-                          r.Addr1, r.Addr2, r.City, r.State, r.Zip, r.Country};
+    QStringList fields = {name.value(0),
+                          firstMiddle.value(0),
+                          firstMiddle.value(1),
+                          r.Company,
+                          r.Addr1,
+                          r.Addr2,
+                          r.City,
+                          r.State,
+                          r.Zip,
+                          r.Country};
     for (int k = 0; k < 6; ++k) fields << r.PhoneNumber[k] << r.PhoneLabel[k];
     for (int k = 0; k < 4; ++k) fields << r.BbsUserId[k] << r.BbsName[k];
     fields << r.Special << r.Remarks;
@@ -154,14 +167,17 @@ void DataSets::Make() {
                     QString::number(1 + random.Next(90)).rightJustified(8))
                        .trimmed();
         }
-        WriteFile(sets->LogFile(static_cast<int>(calls)), Ansi::Encode(log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        WriteFile(sets->LogFile(static_cast<int>(calls)),
+                  Ansi::Encode(log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     }
 
     // Day entries until the next one would pass the store limit.
     QString appt;
     for (int day = 46000;; ++day) {
-        QString entry = DayHeader(day) + QStringLiteral("09:00 Meeting with ") + entries[static_cast<size_t>(day % 32765)].Name.trimmed() +
-                        QStringLiteral("\r\n14:30 Call ") + entries[static_cast<size_t>(day % 32765)].PhoneNumber[1] +
+        QString entry = DayHeader(day) + QStringLiteral("09:00 Meeting with ") +
+                        entries[static_cast<size_t>(day % 32765)].Name.trimmed() +
+                        QStringLiteral("\r\n14:30 Call ") +
+                        entries[static_cast<size_t>(day % 32765)].PhoneNumber[1] +
                         QStringLiteral("\r\n");
         if (appt.size() + entry.size() > kStoreLimit - 40) break;
         appt += entry;
@@ -182,7 +198,9 @@ void DataSets::Make() {
     Instance() = std::move(sets);
 }
 
-const DataSets& DataSets::Get() { return *Instance(); }
+const DataSets& DataSets::Get() {
+    return *Instance();
+}
 
 QString DataSets::BookFile(int names) const {
     return Path(QStringLiteral("book-%1.dat").arg(names));
@@ -193,11 +211,19 @@ QString DataSets::ImportFile(int lines) const {
 QString DataSets::LogFile(int calls) const {
     return Path(QStringLiteral("log-%1.txt").arg(calls));
 }
-QString DataSets::ApptFile() const { return Path(QStringLiteral("ApptDat1.dat")); }
-QString DataSets::HelpFile() const { return Path(QStringLiteral("VokaHelp.hlp")); }
+QString DataSets::ApptFile() const {
+    return Path(QStringLiteral("ApptDat1.dat"));
+}
+QString DataSets::HelpFile() const {
+    return Path(QStringLiteral("VokaHelp.hlp"));
+}
 
-WorkDir::WorkDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-WorkDir::~WorkDir() { QDir::setCurrent(previous_); }
+WorkDir::WorkDir() : previous_(QDir::currentPath()) {
+    QDir::setCurrent(dir_.path());
+}
+WorkDir::~WorkDir() {
+    QDir::setCurrent(previous_);
+}
 
 void WorkDir::Place(const QString& from, const QString& name) const {
     const QString to = dir_.filePath(name);
@@ -213,13 +239,22 @@ long StatusKb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(qstrlen(field)))
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toLong();
     return 0;
 }
 }  // namespace
 
-long ResidentKb() { return StatusKb("VmRSS:"); }
-long PeakResidentKb() { return StatusKb("VmHWM:"); }
+long ResidentKb() {
+    return StatusKb("VmRSS:");
+}
+long PeakResidentKb() {
+    return StatusKb("VmHWM:");
+}
 void ResetPeakResident() {
     // Memory freed before goes back to the system first: otherwise an
     // operation that reuses it shows no growth at all.

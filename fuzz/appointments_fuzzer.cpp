@@ -120,8 +120,10 @@ void Split(Run& run, int day) {
         FUZZ_CHECK(run.book.BoxText().isEmpty() && run.book.DayPart().isEmpty());
     }
     if (run.wellFormed) {
-        for (const DayEntry& e : ParseDayEntries(run.book.BeforePart())) FUZZ_CHECK(e.dayNumber < day);
-        for (const DayEntry& e : ParseDayEntries(run.book.AfterPart())) FUZZ_CHECK(e.dayNumber > day);
+        for (const DayEntry& e : ParseDayEntries(run.book.BeforePart()))
+            FUZZ_CHECK(e.dayNumber < day);
+        for (const DayEntry& e : ParseDayEntries(run.book.AfterPart()))
+            FUZZ_CHECK(e.dayNumber > day);
     }
 }
 

@@ -111,9 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (count == 0) {
         FUZZ_CHECK(slot == 1);
     } else {
-        const qint16 lastRecNo =
-            BookRecord::IntAt(BookRecord::Padded(stored[static_cast<size_t>(count)]),
-                              BookRecord::kRecNoAt);
+        const qint16 lastRecNo = BookRecord::IntAt(
+            BookRecord::Padded(stored[static_cast<size_t>(count)]), BookRecord::kRecNoAt);
         FUZZ_CHECK(slot == (lastRecNo != 0 ? count + 1 : count));
     }
     files.CloseBook();

@@ -26,8 +26,7 @@ namespace fuzz {
     std::abort();
 }
 
-#define FUZZ_CHECK(condition) \
-    ((condition) ? void(0) : ::fuzz::Fail(#condition, __FILE__, __LINE__))
+#define FUZZ_CHECK(condition) ((condition) ? void(0) : ::fuzz::Fail(#condition, __FILE__, __LINE__))
 
 // The input read front to back; once it is used up every read gives zeros
 // and empty texts, so a target never has to test for the end.
@@ -90,7 +89,8 @@ inline const QDir& DataDir() {
         // On a memory file system where there is one: a save per run then
         // costs no disk writes.
         const QString shm = QStringLiteral("/dev/shm");
-        return (QDir(shm).exists() ? shm : QDir::tempPath()) + QStringLiteral("/vokatel-fuzz-XXXXXX");
+        return (QDir(shm).exists() ? shm : QDir::tempPath()) +
+               QStringLiteral("/vokatel-fuzz-XXXXXX");
     }();
     static const QTemporaryDir dir(pattern);
     static const QDir made = [] {

@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckTopics(parsed);
 
     const QString name = QStringLiteral("MyFuzz.hlp");
-    if (!WriteFileAtomically(name, fileBytes)) fuzz::Fail("writing the help file", __FILE__, __LINE__);
+    if (!WriteFileAtomically(name, fileBytes))
+        fuzz::Fail("writing the help file", __FILE__, __LINE__);
     fuzz::QuietPrompter prompter;
     fuzz::IdleLauncher launcher;
     ProfileFile ini(QStringLiteral("Vokari.ini"));

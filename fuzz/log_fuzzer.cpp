@@ -66,10 +66,10 @@ void CheckPages(const QStringList& log, bool extended) {
         const qsizetype last = std::min<qsizetype>(log.size(), next + perPage);
         for (; next < last; ++next) {
             const int number = static_cast<int>((next - kLogHeadingLines + 1) % 100);
-            const QString head = indent +
-                                 (number < 10 ? QStringLiteral(" %1").arg(number)
-                                              : QString::number(number)) +
-                                 QStringLiteral(".  ");
+            const QString head =
+                indent +
+                (number < 10 ? QStringLiteral(" %1").arg(number) : QString::number(number)) +
+                QStringLiteral(".  ");
             FUZZ_CHECK(pages.value(at) == rule && pages.value(at + 1) == head + log[next]);
             at += 2;
         }

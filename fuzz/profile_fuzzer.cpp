@@ -18,7 +18,9 @@ struct Key {
     QString key;
 };
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 QString Trim(QStringView s) {
     qsizetype b = 0, e = s.size();
@@ -88,7 +90,9 @@ QString OtherCase(const QString& s, bool upper) {
     return out;
 }
 
-bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 

@@ -12,9 +12,15 @@
 
 namespace {
 
-QString OldApptName(int k) { return QStringLiteral("VokaDat%1.dat").arg(k); }
-QString NewApptName(int k) { return QStringLiteral("ApptDat%1.dat").arg(k); }
-QString WorkName(int k) { return QStringLiteral("templst%1.dat").arg(k); }
+QString OldApptName(int k) {
+    return QStringLiteral("VokaDat%1.dat").arg(k);
+}
+QString NewApptName(int k) {
+    return QStringLiteral("ApptDat%1.dat").arg(k);
+}
+QString WorkName(int k) {
+    return QStringLiteral("templst%1.dat").arg(k);
+}
 
 BookRecord ConvertRecord(const BookRecord& old, int book, int r, double oldVersion,
                          const QString& commandLine) {
@@ -55,8 +61,8 @@ BookRecord ConvertRecord(const BookRecord& old, int book, int r, double oldVersi
         n.Spare2 = QStringLiteral("1");
         n.Zip = QStringLiteral("1");
         n.Special = LeadingNumber(commandLine) == -1 ? QStringLiteral("-1") : QStringLiteral("0");
-        n.Spare4 = commandLine.contains(QLatin1String("MAX")) ? QStringLiteral("-1")
-                                                              : QStringLiteral("0");
+        n.Spare4 =
+            commandLine.contains(QLatin1String("MAX")) ? QStringLiteral("-1") : QStringLiteral("0");
         n.BbsName[0] = QStringLiteral("-1");
         const int v = old.Spare5;
         n.Spare5 = static_cast<qint16>(2 * v + static_cast<int>(std::nearbyint(v / 2.0)));

@@ -60,8 +60,8 @@ Program::Program(AppContext& ctx, MainWindow& mainWindow)
       bookUtils_(std::make_unique<BookUtilsController>(ctx, mainWindow, *books_)),
       printer_(std::make_unique<QtPrinter>(ctx.ini)),
       logs_(std::make_unique<LogController>(ctx, mainWindow, *launcher_, *messages_, *printer_)),
-      listings_(std::make_unique<ListingsController>(ctx, mainWindow, *books_, *messages_,
-                                                     *printer_)),
+      listings_(
+          std::make_unique<ListingsController>(ctx, mainWindow, *books_, *messages_, *printer_)),
       speed_(std::make_unique<SpeedDialController>(ctx, mainWindow, *dialer_,
                                                    [this] { return password_->AskPassword(); })),
       extras_(std::make_unique<ExtrasController>(ctx, mainWindow, *messages_, *launcher_,
@@ -135,7 +135,9 @@ void Program::ShowSplash(const QString& version) {
     splash_->repaint();
 }
 
-void Program::CloseSplash() { splash_.reset(); }
+void Program::CloseSplash() {
+    splash_.reset();
+}
 
 void Program::ShowMainWindow() {
     extras_->ApplyColours();
@@ -151,12 +153,20 @@ void Program::ShowMainWindow() {
     }
 }
 
-void Program::FocusNumber() { main_.FocusNumber(); }
+void Program::FocusNumber() {
+    main_.FocusNumber();
+}
 
-void Program::LoadColours() { ::LoadColours(ctx_.ini, ctx_.colours); }
-void Program::LoadCards() { speed_->LoadCardsAtStart(); }
+void Program::LoadColours() {
+    ::LoadColours(ctx_.ini, ctx_.colours);
+}
+void Program::LoadCards() {
+    speed_->LoadCardsAtStart();
+}
 
-bool Program::CloseOpenWindows() { return calendar_->CloseCalendar() && extras_->CloseNotes(); }
+bool Program::CloseOpenWindows() {
+    return calendar_->CloseCalendar() && extras_->CloseNotes();
+}
 
 void Program::ResetCallState() {
     ::ResetCallState(ctx_);

@@ -21,8 +21,10 @@ using Icon = Prompter::Icon;
 bool Is24HourFormat(const QString& format) {
     bool quoted = false;
     for (QChar c : format) {
-        if (c == u'\'') quoted = !quoted;
-        else if (!quoted && (c == u'a' || c == u'A')) return false;
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && (c == u'a' || c == u'A'))
+            return false;
     }
     return true;
 }
@@ -30,8 +32,9 @@ bool Is24HourFormat(const QString& format) {
 void CleanUpWorkFiles(AppContext& ctx) {
     const QString saved = BookFileNameOf(5);
     if (FileExists(saved)) {
-        if (ctx.prompter.Ask(QStringLiteral("You have not restored the saved book.  OK to delete it?"),
-                             Buttons::YesNo, Icon::Exclamation, Answer::No) == Answer::Yes) {
+        if (ctx.prompter.Ask(
+                QStringLiteral("You have not restored the saved book.  OK to delete it?"),
+                Buttons::YesNo, Icon::Exclamation, Answer::No) == Answer::Yes) {
             QString why;
             if (!RemoveFile(saved, &why)) {
                 ctx.prompter.Inform(QStringLiteral("Unable to delete ") + saved +
@@ -150,8 +153,9 @@ StartResult Startup::StartProgram(const QString& dataDir) {
     view_.ShowSplash(kProgramVersion);
     ctx_.clock.Wait(2500);
 
-    ctx_.main.passwordLabel = ctx_.settings.PasswordSet() ? QStringLiteral("Password active")
-                                                          : QStringLiteral("No Password Protection");
+    ctx_.main.passwordLabel = ctx_.settings.PasswordSet()
+                                  ? QStringLiteral("Password active")
+                                  : QStringLiteral("No Password Protection");
     hooks_.ResetCallState();
     view_.CloseSplash();
     files.RefreshBookCommands();

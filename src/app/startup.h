@@ -1,7 +1,7 @@
 #pragma once
 // Start-up, work-file clean-up and the close request of the main window.
-#include <memory>
 #include <QString>
+#include <memory>
 
 struct AppContext;
 class InstanceLock;

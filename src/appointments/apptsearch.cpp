@@ -37,7 +37,8 @@ std::optional<int> ApptSearch::NextDay(AppointmentBook& book, Prompter& prompter
     for (const DayEntry& e : ParseDayEntries(book.Text())) {
         if (hit->position < e.start || hit->position >= e.end) continue;
         if (hit->position >= e.textStart) {
-            const QStringView dayText = QStringView(book.Text()).sliced(e.textStart, hit->position - e.textStart);
+            const QStringView dayText =
+                QStringView(book.Text()).sliced(e.textStart, hit->position - e.textStart);
             occurrence_ = static_cast<int>(dayText.count(needle_, Qt::CaseSensitive));
         }
         break;

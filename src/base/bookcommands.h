@@ -24,19 +24,16 @@ enum class BookCommand {
 class CommandState {
 public:
     CommandState() { enabled_.fill(true); }
-    bool IsEnabled(BookCommand command, int book) const {
-        return enabled_[Slot(command, book)];
-    }
+    bool IsEnabled(BookCommand command, int book) const { return enabled_[Slot(command, book)]; }
     void SetEnabled(BookCommand command, int book, bool on) { enabled_[Slot(command, book)] = on; }
 
     // The book commands that need book `book` (1..4) to exist.
     static constexpr std::array<BookCommand, 8> kBookFileCommands = {
-        BookCommand::BookButton, BookCommand::ViewEdit,   BookCommand::DeleteNames,
-        BookCommand::Search,     BookCommand::PrintBook,  BookCommand::SaveToFile,
+        BookCommand::BookButton,  BookCommand::ViewEdit,  BookCommand::DeleteNames,
+        BookCommand::Search,      BookCommand::PrintBook, BookCommand::SaveToFile,
         BookCommand::LabelExport, BookCommand::SaveBook};
     static constexpr std::array<BookCommand, 4> kLogFileCommands = {
-        BookCommand::ViewLog, BookCommand::PrintLog, BookCommand::SaveLog,
-        BookCommand::DeleteLog};
+        BookCommand::ViewLog, BookCommand::PrintLog, BookCommand::SaveLog, BookCommand::DeleteLog};
 
 private:
     static int Slot(BookCommand command, int book) {

@@ -17,7 +17,7 @@ struct AppContext;
 // A book file is an int16-counted sequence: it holds at most this many records.
 inline constexpr int kMaxRecords = 32767;
 
-QString BookFileNameOf(int book);           // "VokaLst2.dat"
+QString BookFileNameOf(int book);  // "VokaLst2.dat"
 inline constexpr char kWorkFile[] = "Voka.Tmp";
 
 // File length / 744 rounded to the nearest whole number (a partial last record

@@ -208,8 +208,8 @@ QByteArrayView BookRecord::Trimmed(QByteArrayView bytes) {
 }
 
 qint16 BookRecord::IntAt(QByteArrayView record, int at) {
-    return static_cast<qint16>(static_cast<quint8>(record[at]) |
-                               static_cast<quint8>(record[at + 1]) << 8);
+    return static_cast<qint16>(static_cast<quint8>(record[at]) | static_cast<quint8>(record[at + 1])
+                                                                     << 8);
 }
 
 void BookRecord::SetIntAt(char* record, int at, qint16 value) {

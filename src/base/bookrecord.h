@@ -5,20 +5,20 @@
 // a field's text and the rest of the field reads as blanks.
 // Integers are 16-bit little-endian. Conversion to and from bytes goes field
 // by field at fixed offsets.
-#include <array>
 #include <QByteArray>
 #include <QString>
+#include <array>
 
 struct BookRecord {
     static constexpr int kSize = 744;
     static constexpr int kOldSize = 309;  // the record of releases before 3.2
 
-    static constexpr int kNameWidth = 25, kSpare1Width = 20, kCompanyWidth = 35,
-                         kAddr1Width = 25, kCityWidth = 20, kSpare2Width = 2, kZipWidth = 10,
-                         kSpare3Width = 12, kCountryWidth = 20, kSpare4Width = 20,
-                         kSpecialWidth = 50, kRemarksWidth = 40, kStateWidth = 20,
-                         kPhoneNumberWidth = 25, kPhoneLabelWidth = 12, kBbsUserIdWidth = 35,
-                         kBbsNameWidth = 12, kAddr2Width = 25;
+    static constexpr int kNameWidth = 25, kSpare1Width = 20, kCompanyWidth = 35, kAddr1Width = 25,
+                         kCityWidth = 20, kSpare2Width = 2, kZipWidth = 10, kSpare3Width = 12,
+                         kCountryWidth = 20, kSpare4Width = 20, kSpecialWidth = 50,
+                         kRemarksWidth = 40, kStateWidth = 20, kPhoneNumberWidth = 25,
+                         kPhoneLabelWidth = 12, kBbsUserIdWidth = 35, kBbsNameWidth = 12,
+                         kAddr2Width = 25;
 
     // Byte offsets of the fields, each following the one before without
     // padding; whole-book walks read single fields straight from the bytes.
@@ -86,4 +86,6 @@ struct BookRecord {
 };
 
 // Trimmed name comparison used by every look-up by name.
-inline QString TrimmedName(const BookRecord& r) { return r.Name.trimmed(); }
+inline QString TrimmedName(const BookRecord& r) {
+    return r.Name.trimmed();
+}

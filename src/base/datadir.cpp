@@ -60,8 +60,8 @@ bool PrepareDataDir(const QString& path, QString* error) {
             *error = QStringLiteral("The data directory %1 cannot be created.").arg(path);
             return false;
         }
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     // The books, logs and settings are the user's alone; a directory others
     // can change lets them plant or swap files under the program.

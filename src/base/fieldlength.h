@@ -1,8 +1,8 @@
 #pragma once
 // The length check that every text field of the entry windows runs when its
 // text changes.
-#include <optional>
 #include <QString>
+#include <optional>
 
 class Prompter;
 

@@ -8,7 +8,9 @@ namespace {
 const QString kSpeed = QStringLiteral("SpeedData");
 const QString kClock = QStringLiteral("wClock");
 
-QString Key(const char* prefix, int k) { return QLatin1String(prefix) + QString::number(k); }
+QString Key(const char* prefix, int k) {
+    return QLatin1String(prefix) + QString::number(k);
+}
 
 void ReadClock(AppContext& ctx) {
     const ProfileSection clock = ctx.ini.ReadSection(kClock);

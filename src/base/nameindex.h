@@ -2,10 +2,10 @@
 // The names of one book in file order with their record numbers. A name
 // chosen from a sorted list maps back to the first record of that name in file
 // order; a hash of the first occurrence answers that in constant time.
-#include <optional>
-#include <vector>
 #include <QHash>
 #include <QString>
+#include <optional>
+#include <vector>
 
 class NameIndex {
 public:

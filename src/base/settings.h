@@ -2,8 +2,8 @@
 // The in-memory copy of both settings stores: the modem record (record 1 of
 // book 1), the options record (record 2) and the keys of Vokari.ini that are
 // read at start. Windows that change an option write its record back at once.
-#include <array>
 #include <QString>
+#include <array>
 
 struct Settings {
     // Modem record.

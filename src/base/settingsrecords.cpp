@@ -7,10 +7,14 @@
 
 namespace {
 
-QString Flag(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
+QString Flag(bool on) {
+    return on ? QStringLiteral("-1") : QStringLiteral("0");
+}
 
 // Option flags are stored as text; any non-zero leading number counts as set.
-bool FlagOf(const QString& field) { return LeadingNumber(field.trimmed()) != 0; }
+bool FlagOf(const QString& field) {
+    return LeadingNumber(field.trimmed()) != 0;
+}
 
 bool IsStoredFlag(const QString& field) {
     const QString t = field.trimmed();
@@ -208,9 +212,11 @@ bool UpdateSettingsRecord(AppContext& ctx, int r, const std::function<void(BookR
 }
 
 bool SaveModemRecord(AppContext& ctx) {
-    return UpdateSettingsRecord(ctx, 1, [&ctx](BookRecord& r) { StoreModemFields(ctx.settings, r); });
+    return UpdateSettingsRecord(ctx, 1,
+                                [&ctx](BookRecord& r) { StoreModemFields(ctx.settings, r); });
 }
 
 bool SaveOptionsRecord(AppContext& ctx) {
-    return UpdateSettingsRecord(ctx, 2, [&ctx](BookRecord& r) { StoreOptionFields(ctx.settings, r); });
+    return UpdateSettingsRecord(ctx, 2,
+                                [&ctx](BookRecord& r) { StoreOptionFields(ctx.settings, r); });
 }

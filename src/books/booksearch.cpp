@@ -32,11 +32,16 @@ constexpr std::array<FieldPlace, kSearchFieldCount> kPlaces = [] {
     using R = BookRecord;
     std::array<FieldPlace, kSearchFieldCount> p{};
     size_t i = 0;
-    for (FieldPlace f : {FieldPlace{R::kNameAt, R::kNameWidth}, {R::kCompanyAt, R::kCompanyWidth},
-                         {R::kAddr1At, R::kAddr1Width}, {R::kAddr2At, R::kAddr2Width},
-                         {R::kCityAt, R::kCityWidth}, {R::kStateAt, R::kStateWidth},
-                         {R::kZipAt, R::kZipWidth}, {R::kCountryAt, R::kCountryWidth},
-                         {R::kSpecialAt, R::kSpecialWidth}, {R::kRemarksAt, R::kRemarksWidth}})
+    for (FieldPlace f : {FieldPlace{R::kNameAt, R::kNameWidth},
+                         {R::kCompanyAt, R::kCompanyWidth},
+                         {R::kAddr1At, R::kAddr1Width},
+                         {R::kAddr2At, R::kAddr2Width},
+                         {R::kCityAt, R::kCityWidth},
+                         {R::kStateAt, R::kStateWidth},
+                         {R::kZipAt, R::kZipWidth},
+                         {R::kCountryAt, R::kCountryWidth},
+                         {R::kSpecialAt, R::kSpecialWidth},
+                         {R::kRemarksAt, R::kRemarksWidth}})
         p[i++] = f;
     for (int k = 0; k < 6; ++k)
         p[i++] = {R::kPhoneNumberAt + k * R::kPhoneNumberWidth, R::kPhoneNumberWidth};

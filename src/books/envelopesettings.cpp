@@ -13,8 +13,12 @@ namespace {
 
 constexpr int kBufferSize = kEnvelopeValueLength + 1;
 
-QString Flag(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
-QString Number(double value) { return QString::number(value, 'g', 12); }
+QString Flag(bool on) {
+    return on ? QStringLiteral("-1") : QStringLiteral("0");
+}
+QString Number(double value) {
+    return QString::number(value, 'g', 12);
+}
 
 QList<std::pair<QString, QString>> Keys(const EnvelopeSettings& s) {
     return {{QStringLiteral("RtnX"), Number(s.rtnX)},
@@ -89,7 +93,9 @@ bool AcceptFontName(const QString& name, Prompter& prompter) {
     return false;
 }
 
-double UnitFactor(bool metric) { return metric ? 567.0 : 1440.0; }
+double UnitFactor(bool metric) {
+    return metric ? 567.0 : 1440.0;
+}
 
 QString UnitCaption(bool metric) {
     return metric ? QStringLiteral("cm") : QStringLiteral("inches");

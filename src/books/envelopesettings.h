@@ -27,7 +27,8 @@ struct EnvelopeSettings {
 };
 
 inline const QString kEnvelopeSection = QStringLiteral("Envelope");
-inline const QString kEnvelopeWriteFailure = QStringLiteral("Unable to write Envelope Options to file");
+inline const QString kEnvelopeWriteFailure =
+    QStringLiteral("Unable to write Envelope Options to file");
 
 // The stored layout; a section without "RtnX" is written with the defaults
 // first. Nothing when that write failed (after telling the user).

@@ -55,9 +55,8 @@ EnvelopeSetupWindow::EnvelopeSetupWindow(ProfileFile& ini, Prompter& prompter,
         auto* grid = new QGridLayout(group);
         int row = 0;
         for (Box b : {x, y}) {
-            auto* label = new QLabel(b == x ? QStringLiteral("Top Left - X")
-                                            : QStringLiteral("Top Left - Y"),
-                                     group);
+            auto* label = new QLabel(
+                b == x ? QStringLiteral("Top Left - X") : QStringLiteral("Top Left - Y"), group);
             boxes_[b] = new QLineEdit(group);
             boxes_[b]->setAccessibleName(title + u' ' + label->text());
             label->setBuddy(boxes_[b]);
@@ -112,10 +111,14 @@ EnvelopeSetupWindow::EnvelopeSetupWindow(ProfileFile& ini, Prompter& prompter,
 
 double& EnvelopeSetupWindow::Position(Box b) {
     switch (b) {
-        case kAddrX: return settings_.addrX;
-        case kAddrY: return settings_.addrY;
-        case kRtnX: return settings_.rtnX;
-        case kRtnY: break;
+        case kAddrX:
+            return settings_.addrX;
+        case kAddrY:
+            return settings_.addrY;
+        case kRtnX:
+            return settings_.rtnX;
+        case kRtnY:
+            break;
     }
     return settings_.rtnY;
 }

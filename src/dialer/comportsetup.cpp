@@ -29,7 +29,7 @@ bool ApplyComPortChoice(AppContext& ctx, const ComPortChoice& c) {
     const Settings before = ctx.settings;
     Settings& s = ctx.settings;
     s.PortName = c.portDigit >= 1 && c.portDigit <= 4 ? QStringLiteral("COM%1:").arg(c.portDigit)
-                                                     : QString();
+                                                      : QString();
     // Memory keeps what the record can hold.
     s.PreModemString = c.preModem.left(BookRecord::kPhoneNumberWidth);
     s.PostModemString = c.postModem.left(BookRecord::kAddr1Width);

@@ -43,7 +43,8 @@ ComPortSetupWindow::ComPortSetupWindow(AppContext& ctx, QWidget* anchor)
     auto* portRow = new QHBoxLayout(portFrame);
     auto* portGroup = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        ports_[i] = Option(QStringLiteral("&%1").arg(i + 1), QStringLiteral("COM%1").arg(i + 1), portFrame);
+        ports_[i] =
+            Option(QStringLiteral("&%1").arg(i + 1), QStringLiteral("COM%1").arg(i + 1), portFrame);
         portGroup->addButton(ports_[i]);
         portRow->addWidget(ports_[i]);
     }
@@ -99,7 +100,8 @@ ComPortSetupWindow::ComPortSetupWindow(AppContext& ctx, QWidget* anchor)
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* set = buttons->addButton(QStringLiteral("&Set"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel =
+        buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
     set->setAccessibleName(QStringLiteral("Set"));
     cancel->setAccessibleName(QStringLiteral("Cancel"));

@@ -188,8 +188,9 @@ void LogUtils::SaveLogAs(int book) {
     // A copy over a log, a book or the settings would spoil the program's own
     // data; one under a work file's name would soon be deleted.
     if (IsProgramFile(name) || IsWorkFile(name)) {
-        ctx_.prompter.Refuse(name + QStringLiteral(" is one of Vokari's own files; choose another name.\r\r") +
-                             kNotSaved);
+        ctx_.prompter.Refuse(
+            name + QStringLiteral(" is one of Vokari's own files; choose another name.\r\r") +
+            kNotSaved);
         return;
     }
     if (FileExists(name)) {

@@ -120,17 +120,19 @@ bool ModemLink::OpenPort() {
             port_.Close();
             result = port_.Open(device);
             if (result != ComPort::OpenResult::Ok)
-                ShowCritical(ctx_.prompter,
-                             QStringLiteral(" Unable to open ComPort ") + portName +
-                                 QStringLiteral("\r You should exit Windows and HARD reset your"
-                                                " computer (press RESET or cycle power off - on)."));
+                ShowCritical(
+                    ctx_.prompter,
+                    QStringLiteral(" Unable to open ComPort ") + portName +
+                        QStringLiteral("\r You should exit Windows and HARD reset your"
+                                       " computer (press RESET or cycle power off - on)."));
         }
     }
     if (result != ComPort::OpenResult::Ok) {
         qWarning().noquote() << "cannot open" << portName << "device" << device << ":"
                              << port_.ErrorString();
-        ShowCritical(ctx_.prompter, QStringLiteral(" Unable to open ComPort ") + portName +
-                                        QStringLiteral("\r Select 'File' and 'Com Port SetUp' from menu."));
+        ShowCritical(ctx_.prompter,
+                     QStringLiteral(" Unable to open ComPort ") + portName +
+                         QStringLiteral("\r Select 'File' and 'Com Port SetUp' from menu."));
         portOpenOk_ = false;
         return false;
     }
@@ -149,7 +151,8 @@ bool ModemLink::OpenPort() {
 void ModemLink::WriteModem(const QString& text) {
     if (LinkLost()) return;
     if (!port_.Write(Ansi::Encode(text))) {
-        qWarning().noquote() << "write to" << ctx_.settings.PortName << "failed:" << port_.ErrorString();
+        qWarning().noquote() << "write to" << ctx_.settings.PortName
+                             << "failed:" << port_.ErrorString();
         ShowCritical(ctx_.prompter,
                      QStringLiteral("Failed writing to Com Port\r Data = ") + Excerpt(text));
         port_.Close();
@@ -163,7 +166,8 @@ QString ModemLink::ReadModem(int maxCount) {
     if (!port_.ReceivedCharacters()) return QString();
     const std::optional<QByteArray> data = port_.Read(maxCount);
     if (!data) {
-        qWarning().noquote() << "read from" << ctx_.settings.PortName << "failed:" << port_.ErrorString();
+        qWarning().noquote() << "read from" << ctx_.settings.PortName
+                             << "failed:" << port_.ErrorString();
         ctx_.prompter.Inform(QStringLiteral(" ReadCOMM API FAILED! (ERR ") +
                              QString::number(port_.ErrorNumber()) + u')');
         return QString();
@@ -189,12 +193,14 @@ void ModemLink::PollModemReplies(DialProgressView& progress) {
     QString lost;
     if (garbled_ > kGarbledLimit) {
         lost = QStringLiteral(" The device on ") + portName +
-               QStringLiteral(" does not reply as a modem\r Check the modem and its cable, or select"
-                              " 'File' and 'Com Port SetUp' from menu.");
+               QStringLiteral(
+                   " does not reply as a modem\r Check the modem and its cable, or select"
+                   " 'File' and 'Com Port SetUp' from menu.");
     } else if (received_ == 0 && openedAt_.msecsTo(ctx_.clock.Now()) >= kNoReplyMs) {
         lost = QStringLiteral(" No reply from the modem on ") + portName +
-               QStringLiteral("\r Check that it is switched on and connected, or select"
-                              " 'File' and 'Com Port SetUp' from menu.");
+               QStringLiteral(
+                   "\r Check that it is switched on and connected, or select"
+                   " 'File' and 'Com Port SetUp' from menu.");
     }
     if (!lost.isEmpty()) {
         qWarning().noquote() << "giving up" << portName << ":" << received_ << "bytes read,"

@@ -48,8 +48,8 @@ bool HasCoprocessor(const QString& cpuinfo, const QString& architecture) {
 
 SystemReport ReadSystemReport() {
     SystemReport r;
-    r.modeText = QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() + QStringLiteral(" on ") +
-                 QSysInfo::currentCpuArchitecture();
+    r.modeText = QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() +
+                 QStringLiteral(" on ") + QSysInfo::currentCpuArchitecture();
     r.freeBytes = FreeBytesFromMeminfo(ReadText(QStringLiteral("/proc/meminfo")));
     r.coprocessor = HasCoprocessor(ReadText(QStringLiteral("/proc/cpuinfo")),
                                    QSysInfo::currentCpuArchitecture());

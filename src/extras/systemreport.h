@@ -3,9 +3,9 @@
 #include <QString>
 
 struct SystemReport {
-    QString modeText;         // the system and processor, e.g. "Linux 6.1.0 on x86_64"
-    qint64 freeBytes = 0;     // memory available to programs
-    bool coprocessor = false; // a floating-point unit
+    QString modeText;          // the system and processor, e.g. "Linux 6.1.0 on x86_64"
+    qint64 freeBytes = 0;      // memory available to programs
+    bool coprocessor = false;  // a floating-point unit
 };
 
 // "1023" bytes give "0 KB": whole kilobytes, never wrapped at 16 bits.

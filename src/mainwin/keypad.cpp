@@ -94,9 +94,13 @@ void Keypad::DonePressed() {
     ctx_.Refresh();
 }
 
-void Keypad::ShowEntry() { ::ShowEntry(ctx_); }
+void Keypad::ShowEntry() {
+    ::ShowEntry(ctx_);
+}
 
-void Keypad::ResetKeys() { ::ResetKeys(ctx_); }
+void Keypad::ResetKeys() {
+    ::ResetKeys(ctx_);
+}
 
 void Keypad::PhoneChosen(int index) {
     MainWindowState& m = ctx_.main;

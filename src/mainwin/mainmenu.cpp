@@ -14,26 +14,42 @@ using C = MenuCommand;
 // Where a book or log command takes its enabled state from.
 std::optional<BookCommand> BookCommandOf(MenuCommand c) {
     switch (c) {
-        case C::ViewEdit: return BookCommand::ViewEdit;
-        case C::DeleteNames: return BookCommand::DeleteNames;
-        case C::SearchBooks: return BookCommand::Search;
-        case C::PrintBook: return BookCommand::PrintBook;
-        case C::SaveToFile: return BookCommand::SaveToFile;
-        case C::LabelExport: return BookCommand::LabelExport;
-        case C::SaveBook: return BookCommand::SaveBook;
-        case C::RestoreBook: return BookCommand::Restore;
-        case C::ViewLog: return BookCommand::ViewLog;
-        case C::PrintLog: return BookCommand::PrintLog;
-        case C::SaveLog: return BookCommand::SaveLog;
-        case C::DeleteLog: return BookCommand::DeleteLog;
-        case C::BookButton: return BookCommand::BookButton;
-        default: return std::nullopt;
+        case C::ViewEdit:
+            return BookCommand::ViewEdit;
+        case C::DeleteNames:
+            return BookCommand::DeleteNames;
+        case C::SearchBooks:
+            return BookCommand::Search;
+        case C::PrintBook:
+            return BookCommand::PrintBook;
+        case C::SaveToFile:
+            return BookCommand::SaveToFile;
+        case C::LabelExport:
+            return BookCommand::LabelExport;
+        case C::SaveBook:
+            return BookCommand::SaveBook;
+        case C::RestoreBook:
+            return BookCommand::Restore;
+        case C::ViewLog:
+            return BookCommand::ViewLog;
+        case C::PrintLog:
+            return BookCommand::PrintLog;
+        case C::SaveLog:
+            return BookCommand::SaveLog;
+        case C::DeleteLog:
+            return BookCommand::DeleteLog;
+        case C::BookButton:
+            return BookCommand::BookButton;
+        default:
+            return std::nullopt;
     }
 }
 
 }  // namespace
 
-MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent) { Build(bar); }
+MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent) {
+    Build(bar);
+}
 
 QAction* MainMenu::Add(QWidget* menu, const QString& caption, MenuCommand command, int book) {
     auto* action = new QAction(caption, menu);
@@ -75,7 +91,8 @@ void MainMenu::Build(QMenuBar* bar) {
     perBook(books, QStringLiteral("&Import to Book"), C::ImportBook, QStringLiteral("Book"));
     Add(books, QStringLiteral("&Copy Book"), C::CopyBook);
     perBook(books, QStringLiteral("Save &Book"), C::SaveBook, QStringLiteral("Book"));
-    perBook(books, QStringLiteral("&Restore to --------->"), C::RestoreBook, QStringLiteral("Book"));
+    perBook(books, QStringLiteral("&Restore to --------->"), C::RestoreBook,
+            QStringLiteral("Book"));
 
     QMenu* logs = AddMenu(file, QStringLiteral("Phone Log &Utils"));
     perBook(logs, QStringLiteral("&View Logs"), C::ViewLog, QStringLiteral("Book"));
@@ -88,11 +105,15 @@ void MainMenu::Build(QMenuBar* bar) {
     Add(jobs, QStringLiteral("&Add"), C::JobAdd);
     Add(jobs, QStringLiteral("&Delete"), C::JobDelete);
     file->addSeparator();
-    Add(file, QStringLiteral("&Com Port Setup"), C::ComPortSetup)->setShortcut(QStringLiteral("Ctrl+P"));
-    Add(file, QStringLiteral("Change Sys &Time"), C::ChangeSysTime)->setShortcut(QStringLiteral("Ctrl+T"));
+    Add(file, QStringLiteral("&Com Port Setup"), C::ComPortSetup)
+        ->setShortcut(QStringLiteral("Ctrl+P"));
+    Add(file, QStringLiteral("Change Sys &Time"), C::ChangeSysTime)
+        ->setShortcut(QStringLiteral("Ctrl+T"));
     QMenu* alarm = AddMenu(file, QStringLiteral("Alar&m"));
-    Add(alarm, QStringLiteral("Set (&File)"), C::AlarmSetFile)->setShortcut(QStringLiteral("Ctrl+F"));
-    Add(alarm, QStringLiteral("&Set (Message)"), C::AlarmSetMessage)->setShortcut(QStringLiteral("Ctrl+S"));
+    Add(alarm, QStringLiteral("Set (&File)"), C::AlarmSetFile)
+        ->setShortcut(QStringLiteral("Ctrl+F"));
+    Add(alarm, QStringLiteral("&Set (Message)"), C::AlarmSetMessage)
+        ->setShortcut(QStringLiteral("Ctrl+S"));
     Add(alarm, QStringLiteral("&Clear"), C::AlarmClear)->setShortcut(QStringLiteral("Ctrl+C"));
     file->addSeparator();
     QMenu* password = AddMenu(file, QStringLiteral("Pass&word"));
@@ -149,7 +170,8 @@ void MainMenu::Refresh(const CommandState& commands, const MainWindowState& stat
     for (const auto& [key, action] : actions_) {
         const auto [command, book] = key;
         bool on = HasHandler(command);
-        if (const auto bookCommand = BookCommandOf(command)) on = on && commands.IsEnabled(*bookCommand, book);
+        if (const auto bookCommand = BookCommandOf(command))
+            on = on && commands.IsEnabled(*bookCommand, book);
         if (command == C::EntryA) on = on && state.aMenuEnabled;
         if (command == C::Remarks) on = on && state.rmMenuEnabled;
         action->setEnabled(on);

@@ -2,11 +2,11 @@
 // The main window's menu bar: the whole tree with its captions, separators and
 // shortcuts. A command is enabled only when something handles it and, for book
 // and log commands, when the command state allows it.
+#include <QObject>
 #include <functional>
 #include <map>
 #include <utility>
 #include <vector>
-#include <QObject>
 
 #include "mainwin/menucommand.h"
 

@@ -80,14 +80,22 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
             if (onSpeedButton) onSpeedButton(i);
         });
     }
-    connect(edit1_, &QPushButton::clicked, this, [this] { if (onSpeedEdit) onSpeedEdit(1); });
-    connect(edit2_, &QPushButton::clicked, this, [this] { if (onSpeedEdit) onSpeedEdit(2); });
-    connect(more_, &QPushButton::clicked, this, [this] { if (onMoreDialers) onMoreDialers(); });
+    connect(edit1_, &QPushButton::clicked, this, [this] {
+        if (onSpeedEdit) onSpeedEdit(1);
+    });
+    connect(edit2_, &QPushButton::clicked, this, [this] {
+        if (onSpeedEdit) onSpeedEdit(2);
+    });
+    connect(more_, &QPushButton::clicked, this, [this] {
+        if (onMoreDialers) onMoreDialers();
+    });
     setCentralWidget(central);
 
     replyTimer_ = new QTimer(this);
     replyTimer_->setInterval(500);
-    connect(replyTimer_, &QTimer::timeout, this, [this] { if (replyPoll_) replyPoll_(); });
+    connect(replyTimer_, &QTimer::timeout, this, [this] {
+        if (replyPoll_) replyPoll_();
+    });
     replyTimer_->start();
     clockTimer_ = new QTimer(this);
     clockTimer_->setInterval(1000);
@@ -190,7 +198,8 @@ QWidget* MainWindow::BuildKeypadSide() {
     toneKeypadPanel_ = new Panel3D(QString(), side, Panel3D::Bevel::kRaised);
     toneKeypadPanel_->setAccessibleName(QStringLiteral("Select more digits or press done"));
     auto* tone = new QHBoxLayout(toneKeypadPanel_);
-    auto* toneText = new QLabel(QStringLiteral(" Select more digits or press done"), toneKeypadPanel_);
+    auto* toneText =
+        new QLabel(QStringLiteral(" Select more digits or press done"), toneKeypadPanel_);
     auto* done = Key(QStringLiteral("D&one"), QStringLiteral("Done"), toneKeypadPanel_);
     connect(done, &QPushButton::clicked, this, [this] { keypad_.DonePressed(); });
     tone->addWidget(toneText, 1);
@@ -238,7 +247,9 @@ QWidget* MainWindow::BuildStatusSide() {
     g->setVerticalSpacing(4);
     callStatus_ = StatusPanel(QStringLiteral("Call status"), side);
     modemStatus_ = StatusPanel(QStringLiteral("Modem status"), side);
-    connect(modemStatus_, &Panel3D::DoubleClicked, this, [this] { if (onModemStatus) onModemStatus(); });
+    connect(modemStatus_, &Panel3D::DoubleClicked, this, [this] {
+        if (onModemStatus) onModemStatus();
+    });
     g->addWidget(callStatus_, 0, 0, 1, 2);
     g->addWidget(modemStatus_, 1, 0, 1, 2);
 
@@ -256,8 +267,12 @@ QWidget* MainWindow::BuildStatusSide() {
     timePanel_ = StatusPanel(QStringLiteral("Time"), side);
     datePanel_->setToolTip(QStringLiteral("Click for the appointment calendar"));
     timePanel_->setToolTip(QStringLiteral("Click to set the computer's clock"));
-    connect(datePanel_, &Panel3D::Clicked, this, [this] { if (onDatePanel) onDatePanel(); });
-    connect(timePanel_, &Panel3D::Clicked, this, [this] { if (onTimePanel) onTimePanel(); });
+    connect(datePanel_, &Panel3D::Clicked, this, [this] {
+        if (onDatePanel) onDatePanel();
+    });
+    connect(timePanel_, &Panel3D::Clicked, this, [this] {
+        if (onTimePanel) onTimePanel();
+    });
     g->addWidget(datePanel_, 3, 0);
     g->addWidget(timePanel_, 3, 1);
 
@@ -272,7 +287,9 @@ QWidget* MainWindow::BuildStatusSide() {
 
     cardBox_ = new QCheckBox(QStringLiteral("Calling Card"), side);
     cardBox_->setAccessibleName(QStringLiteral("Calling Card"));
-    connect(cardBox_, &QCheckBox::clicked, this, [this](bool on) { if (onCardBox) onCardBox(on); });
+    connect(cardBox_, &QCheckBox::clicked, this, [this](bool on) {
+        if (onCardBox) onCardBox(on);
+    });
     cardActive_ = new QLabel(QStringLiteral("Active"), side);
     cardActive_->setAccessibleName(QStringLiteral("Active"));
     cardActive_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
@@ -287,8 +304,12 @@ QWidget* MainWindow::BuildStatusSide() {
     prevNextLabel_->setAccessibleName(QStringLiteral("Prev/Next"));
     prevNext_ = new SpinButton(side, Qt::Horizontal);
     prevNext_->setAccessibleName(QStringLiteral("Prev/Next"));
-    connect(prevNext_, &SpinButton::SpinDown, this, [this] { if (onPrevNext) onPrevNext(-1); });
-    connect(prevNext_, &SpinButton::SpinUp, this, [this] { if (onPrevNext) onPrevNext(1); });
+    connect(prevNext_, &SpinButton::SpinDown, this, [this] {
+        if (onPrevNext) onPrevNext(-1);
+    });
+    connect(prevNext_, &SpinButton::SpinUp, this, [this] {
+        if (onPrevNext) onPrevNext(1);
+    });
     prevNextRow->addStretch();
     prevNextRow->addWidget(prevNextLabel_);
     prevNextRow->addWidget(prevNext_);
@@ -312,9 +333,9 @@ QWidget* MainWindow::BuildStatusSide() {
     g->addWidget(remarksLine_, 7, 0, 1, 2);
     // These come and go with the entry, the options and the alarm; their room
     // stays, so the window keeps its size and the keypad never squeezes.
-    for (QWidget* w : std::initializer_list<QWidget*>{timerOffLabel_, cardBox_, cardActive_,
-                                                       prevNextLabel_, prevNext_, alarmIndicator_,
-                                                       alarmTime_, remarksLine_}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{timerOffLabel_, cardBox_, cardActive_, prevNextLabel_,
+                                         prevNext_, alarmIndicator_, alarmTime_, remarksLine_}) {
         QSizePolicy policy = w->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         w->setSizePolicy(policy);
@@ -392,7 +413,8 @@ void MainWindow::Refresh() {
     }
     menu_->Refresh(ctx_.commands, s);
     // The option may have changed in the options window.
-    if (isVisible() && ctx_.settings.StayOnTop != static_cast<bool>(windowFlags() & Qt::WindowStaysOnTopHint) &&
+    if (isVisible() &&
+        ctx_.settings.StayOnTop != static_cast<bool>(windowFlags() & Qt::WindowStaysOnTopHint) &&
         !isMinimized()) {
         QTimer::singleShot(0, this, [this] { ApplyStayOnTop(); });
     }

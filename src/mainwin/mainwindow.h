@@ -1,9 +1,9 @@
 #pragma once
 // The main window: it shows the core's MainWindowState and forwards the
 // user's actions to the keypad model and to the handlers of the menus.
+#include <QMainWindow>
 #include <array>
 #include <functional>
-#include <QMainWindow>
 
 #include "mainwin/keypad.h"
 #include "mainwin/mainmenu.h"

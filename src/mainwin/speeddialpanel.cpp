@@ -26,7 +26,9 @@ SpeedDialPanel::SpeedDialPanel(const QString& title, int first, QWidget* parent)
     outer->addLayout(keys_);
 }
 
-void SpeedDialPanel::AddKey(QPushButton* key) { keys_->addWidget(key); }
+void SpeedDialPanel::AddKey(QPushButton* key) {
+    keys_->addWidget(key);
+}
 
 void SpeedDialPanel::SetCaption(int i, const QString& caption) {
     QPushButton* b = Button(i);

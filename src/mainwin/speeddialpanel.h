@@ -1,8 +1,8 @@
 #pragma once
 // One speed-dial panel: twelve buttons captioned with the trimmed names of
 // their entries, and the panel's own keys below them.
-#include <array>
 #include <QGroupBox>
+#include <array>
 
 class QPushButton;
 

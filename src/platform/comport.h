@@ -4,23 +4,23 @@
 // once (a write waits at most about a second for the device to take the
 // bytes); a device that goes away turns into a failed write or read, after
 // which the port counts as closed.
-#include <optional>
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // The serial parameter block in the shape of the Windows device control
 // block the stored settings were made for; fields this platform has no use
 // for stay 0.
 struct CommParams {
-    int portId = -1;    // the handle of the opened port
+    int portId = -1;  // the handle of the opened port
     int baudRate = 1200;
-    int byteSize = 8;   // 5 to 8 data bits
-    int parity = 0;     // 0 none, 1 odd, 2 even, 3 mark, 4 space
-    int stopBits = 0;   // 0 one, 1 one and a half, 2 two
+    int byteSize = 8;  // 5 to 8 data bits
+    int parity = 0;    // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    int stopBits = 0;  // 0 one, 1 one and a half, 2 two
     int rlsdTimeout = 0;
     int ctsTimeout = 0;
     int dsrTimeout = 0;
-    int flags = 0;      // 0: no hardware and no software flow control
+    int flags = 0;  // 0: no hardware and no software flow control
     int xonChar = 0;
     int xoffChar = 0;
     int xonLimit = 0;

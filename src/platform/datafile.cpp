@@ -279,8 +279,7 @@ void SyncDirectoryOf(const QString& path) {
 }
 
 void RemoveInterruptedSaves() {
-    static const QRegularExpression kTemporary(
-        QStringLiteral("\\.vokatel-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression kTemporary(QStringLiteral("\\.vokatel-[A-Za-z0-9]{6}$"));
     for (const QString& name : MatchFiles(QStringLiteral("*.vokatel-??????"))) {
         // Only regular files: a link of that name is removed, never followed.
         if (kTemporary.match(name).hasMatch()) ::unlink(QFile::encodeName(name).constData());

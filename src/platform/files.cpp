@@ -27,8 +27,8 @@ SplitName Split(const QString& name) {
 
 QStringList FilesIn(const QString& dirPrefix) {
     QDir dir(dirPrefix.isEmpty() ? QStringLiteral(".") : dirPrefix);
-    QStringList names =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    QStringList names = dir.entryList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     std::sort(names.begin(), names.end());  // plain code-unit order, independent of the locale
     return names;
 }
@@ -38,7 +38,9 @@ bool IsPresent(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-QString Reason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString Reason(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
 
 void SetError(QString* error, const QString& text) {
     if (error) *error = text;
@@ -61,9 +63,9 @@ QRegularExpression WildcardRegex(const QString& pattern) {
         }
     }
     flush();
-    return QRegularExpression(QRegularExpression::anchoredPattern(re),
-                              QRegularExpression::CaseInsensitiveOption |
-                                  QRegularExpression::DotMatchesEverythingOption);
+    return QRegularExpression(
+        QRegularExpression::anchoredPattern(re),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 
 bool HasWildcard(const QString& pattern) {
@@ -121,7 +123,8 @@ bool RenameFile(const QString& from, const QString& to, QString* error) {
         SetError(error, Reason(EEXIST));
         return false;
     }
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(to).constData()) !=
+        0) {
         SetError(error, Reason(errno));
         return false;
     }
@@ -136,7 +139,8 @@ bool ReplaceFile(const QString& from, const QString& to, QString* error) {
         return false;
     }
     const QString target = ResolveFile(to);
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) !=
+        0) {
         SetError(error, Reason(errno));
         return false;
     }

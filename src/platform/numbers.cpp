@@ -4,7 +4,9 @@
 #include <cmath>
 
 namespace {
-bool IsDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool IsDigit(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
 }  // namespace
 
 double LeadingNumber(QStringView text) {

@@ -10,7 +10,9 @@
 
 namespace {
 
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool IsBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 // Only blanks and tabs: a no-break space (0xA0) is part of a value.
 QStringView Trim(QStringView s) {
@@ -88,7 +90,9 @@ std::optional<KeyLine> ParseKeyLine(QStringView line) {
     return KeyLine{Trim(t.left(eq)), Trim(t.mid(eq + 1))};
 }
 
-bool Same(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Same(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Line range [begin, end) of the body of a section; begin - 1 is its header.
 struct Range {
@@ -131,7 +135,8 @@ QString Unquote(QStringView value) {
 
 // A line end inside a name cannot be stored; a value's line ends become blanks.
 bool UsableName(QStringView name) {
-    return !name.isEmpty() && !name.contains(QLatin1Char('\r')) && !name.contains(QLatin1Char('\n'));
+    return !name.isEmpty() && !name.contains(QLatin1Char('\r')) &&
+           !name.contains(QLatin1Char('\n'));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 // of them; a write keeps every other section, key, comment and line as it was
 // and replaces the file whole and atomically. The file is read afresh at every
 // call, so edits made by hand between calls are seen.
-#include <optional>
-#include <utility>
 #include <QList>
 #include <QString>
+#include <optional>
+#include <utility>
 
 // One section's lines as they stood when it was read: for a caller that reads
 // many keys of it at one moment, which would otherwise read the file once a key.

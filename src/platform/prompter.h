@@ -2,8 +2,8 @@
 // Message boxes, the one-line input box, the hourglass and the beep: everything
 // the core asks of the user goes through this interface, so that a test can
 // script the answers and read every text that was shown.
-#include <optional>
 #include <QString>
+#include <optional>
 
 class Prompter {
 public:
@@ -42,7 +42,7 @@ public:
     static Answer DefaultAnswer(const Message& m) {
         if (m.defaultButton) return *m.defaultButton;
         return m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel ? Answer::Yes
-                                                                                  : Answer::Ok;
+                                                                                : Answer::Ok;
     }
     Answer Ask(const QString& text, Buttons buttons, Icon icon,
                std::optional<Answer> defaultButton = std::nullopt,

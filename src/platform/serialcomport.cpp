@@ -1,8 +1,9 @@
 #include "platform/serialcomport.h"
 
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <cerrno>
-#include <unistd.h>
 
 namespace {
 
@@ -182,7 +183,9 @@ void SerialComPort::Close() {
     readFailed_ = false;
 }
 
-bool SerialComPort::IsOpen() const { return port_.isOpen(); }
+bool SerialComPort::IsOpen() const {
+    return port_.isOpen();
+}
 
 void SerialComPort::NoteFailure(int systemError) {
     errorString_ = port_.errorString();

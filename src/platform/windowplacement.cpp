@@ -37,8 +37,10 @@ void PlaceAtTwips(QWidget* window, const QWidget* anchor, int rightTwips, int do
     const QRect area = ScreenArea(anchor);
     if (!area.isEmpty()) {
         const QSize size = window->frameGeometry().size();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+        at.setX(
+            std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+        at.setY(
+            std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
     }
     window->move(at);
 }

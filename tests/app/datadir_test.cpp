@@ -17,10 +17,16 @@ class EnvGuard {
 public:
     EnvGuard(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        if (value) setenv(name, value, 1); else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvGuard() {
-        if (had_) setenv(name_, old_.c_str(), 1); else unsetenv(name_);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -50,9 +56,10 @@ TEST(DataDir, AMissingDirectoryIsCreatedForTheOwnerOnlyAndBecomesCurrent) {
     const QString path = base.filePath("a/vokari");
     QString error;
     ASSERT_TRUE(PrepareDataDir(path, &error)) << error.toStdString();
-    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                               QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
-              QFile::Permissions());
+    EXPECT_EQ(
+        QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+        QFile::Permissions());
     EXPECT_EQ(QDir::currentPath(), QFileInfo(path).canonicalFilePath());
     EXPECT_TRUE(QDir(path).entryList(QDir::Files | QDir::Hidden).isEmpty());  // probe removed
     QDir::setCurrent(previous);

@@ -20,7 +20,9 @@ TEST_F(IniSettingsTest, WithoutASpeedSectionAllNinetySixKeysAndTheClockAreWritte
     const QStringList lines = Lines();
     int speedKeys = 0;
     for (const QString& l : lines) {
-        if (QRegularExpression(QStringLiteral("^(Name|Num|Log|Job)([1-9]|1[0-9]|2[0-4])=")).match(l).hasMatch())
+        if (QRegularExpression(QStringLiteral("^(Name|Num|Log|Job)([1-9]|1[0-9]|2[0-4])="))
+                .match(l)
+                .hasMatch())
             ++speedKeys;
     }
     EXPECT_EQ(speedKeys, 96);
@@ -88,9 +90,13 @@ TEST_F(IniSettingsTest, ANewSpeedSectionKeepsTheAlarmKeysTheUserHas) {
 
 TEST_F(IniSettingsTest, AnEmptyName1LoadsTheOtherEntries) {
     const QString longName(70, u'x');
-    TempDataDir::Write("Vokari.ini", Ansi::Encode(QStringLiteral(
-        "[speeddata]\nname1=\nNum1=111\nName2=  Bob  \nNum2=555-0123\nLog2=3\nJob2=1\n"
-        "Name3=%1\nJob3=abc\n[WCLOCK]\nAlarmMsg=\nPlayPath=mpv /home/me/wake.ogg\n").arg(longName)));
+    TempDataDir::Write(
+        "Vokari.ini",
+        Ansi::Encode(
+            QStringLiteral(
+                "[speeddata]\nname1=\nNum1=111\nName2=  Bob  \nNum2=555-0123\nLog2=3\nJob2=1\n"
+                "Name3=%1\nJob3=abc\n[WCLOCK]\nAlarmMsg=\nPlayPath=mpv /home/me/wake.ogg\n")
+                .arg(longName)));
     const QByteArray before = TempDataDir::Read("Vokari.ini");
     LoadIniSettings(ctx);
     EXPECT_EQ(ctx.speed[0].name, "");

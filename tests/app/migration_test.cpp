@@ -44,8 +44,8 @@ protected:
         return r;
     }
     BookRecord Read(const QString& file, int r) {
-        return BookRecord::FromBytes(
-            QByteArrayView(TempDataDir::Read(file)).sliced((r - 1) * BookRecord::kSize, BookRecord::kSize));
+        return BookRecord::FromBytes(QByteArrayView(TempDataDir::Read(file))
+                                         .sliced((r - 1) * BookRecord::kSize, BookRecord::kSize));
     }
 };
 
@@ -178,8 +178,8 @@ TEST(MigrationVersion, OnlyANumberBelowThreePointTwoIsAnOldRelease) {
     struct {
         const char* text;
         bool old;
-    } cases[] = {{"3.1", true}, {"1.5", true}, {"3.2", false}, {"3.4.9", false},
-                 {"", false},   {"   ", false}, {"x", false},  {" 2.0 ", true}};
+    } cases[] = {{"3.1", true}, {"1.5", true},  {"3.2", false}, {"3.4.9", false},
+                 {"", false},   {"   ", false}, {"x", false},   {" 2.0 ", true}};
     for (const auto& c : cases) EXPECT_EQ(IsOldRelease(c.text), c.old) << c.text;
 }
 

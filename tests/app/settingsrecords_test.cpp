@@ -45,7 +45,8 @@ TEST_F(SettingsRecordsTest, FirstRunWritesBothRecordsWithTheirDefaultsAtTheirOff
     EXPECT_EQ(Field(f, 2, 309 + 50, 25), Padded("Telephone Log for Book 4", 25));
     EXPECT_EQ(Field(f, 2, 459, 12), Padded("0016", 12));
     const char* cities[] = {"Germany", "Tokyo", "New York", "Chicago", "Los Angeles"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Field(f, 2, 459 + 12 * (i + 1), 12), Padded(cities[i], 12));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Field(f, 2, 459 + 12 * (i + 1), 12), Padded(cities[i], 12));
     EXPECT_EQ(Field(f, 2, 531, 35), Padded("00010009001900180016", 35));
     const char* flags[] = {"-1", "0", "0", "0"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Field(f, 2, 671 + 12 * i, 12), Padded(flags[i], 12));
@@ -141,12 +142,12 @@ TEST_P(OptionRepairTest, FlagsHoldingOtherTextAreRepairedAndWrittenBack) {
     EXPECT_EQ(Field(f, 2, 719, 25), Padded(c.wantAddr2, 25));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OptionRepairTest,
-    ::testing::Values(RepairCase{"-1", "-1", "0", "-1", "-1", "-1", "0", "-1"},
-                      RepairCase{"yes", "x", "", "anything", "-1", "0", "0", "0"},
-                      RepairCase{"", "1", "-5", "0", "-1", "0", "0", "0"},
-                      RepairCase{"0", "-1", "-1", "", "0", "-1", "-1", "0"}));
+INSTANTIATE_TEST_SUITE_P(Cases, OptionRepairTest,
+                         ::testing::Values(RepairCase{"-1", "-1", "0", "-1", "-1", "-1", "0", "-1"},
+                                           RepairCase{"yes", "x", "", "anything", "-1", "0", "0",
+                                                      "0"},
+                                           RepairCase{"", "1", "-5", "0", "-1", "0", "0", "0"},
+                                           RepairCase{"0", "-1", "-1", "", "0", "-1", "-1", "0"}));
 
 TEST_F(SettingsRecordsTest, ABlankSettingsRecordStillGivesAUsableProgram) {
     BookRecord blank;  // every text field empty, every integer 0

@@ -67,10 +67,12 @@ TEST_F(StartupTest, AFirstStartInAnEmptyDirectoryCreatesBookOneAndTheSettingsFil
     // Only book 1 exists: the other books' commands and every log command are off.
     EXPECT_TRUE(ctx.commands.IsEnabled(BookCommand::BookButton, 1));
     for (int b = 2; b <= 4; ++b) {
-        for (BookCommand c : CommandState::kBookFileCommands) EXPECT_FALSE(ctx.commands.IsEnabled(c, b));
+        for (BookCommand c : CommandState::kBookFileCommands)
+            EXPECT_FALSE(ctx.commands.IsEnabled(c, b));
     }
     for (int b = 1; b <= 4; ++b) {
-        for (BookCommand c : CommandState::kLogFileCommands) EXPECT_FALSE(ctx.commands.IsEnabled(c, b));
+        for (BookCommand c : CommandState::kLogFileCommands)
+            EXPECT_FALSE(ctx.commands.IsEnabled(c, b));
         EXPECT_FALSE(ctx.commands.IsEnabled(BookCommand::Restore, b));
     }
 }
@@ -184,7 +186,8 @@ TEST_F(StartupTest, CancellingTheConversionEndsTheProgramWithoutChangingAFile) {
 
 TEST_F(StartupTest, ALeftOverSavedBookIsOfferedAndTheWorkFilesAreDeleted) {
     ASSERT_EQ(Start(), StartResult::Running);
-    for (const char* n : {"Voka.Tmp", "Voka1.Tmp", "Temp.txt", "temp.txt"}) TempDataDir::Write(n, "x");
+    for (const char* n : {"Voka.Tmp", "Voka1.Tmp", "Temp.txt", "temp.txt"})
+        TempDataDir::Write(n, "x");
     TempDataDir::Write("VokaLst5.dat", Named("Saved", 1).ToBytes());
     // What saves cut short by a crash left; a user's own backup stays.
     for (const char* n : {"Vokari.ini.vokatel-Ab12Cd", "ApptDat1.dat.vokatel-000000",
@@ -198,7 +201,10 @@ TEST_F(StartupTest, ALeftOverSavedBookIsOfferedAndTheWorkFilesAreDeleted) {
     EXPECT_EQ(prompter.shown[0].defaultButton, Prompter::Answer::No);
     EXPECT_EQ(prompter.shown[1].text, "You should restore it using the 'Restore Book' feature.");
     EXPECT_TRUE(TempDataDir::Exists("VokaLst5.dat"));
-    EXPECT_TRUE(QDir().entryList(QDir::Files).filter(QRegularExpression("(?i)^(voka1?\\.tmp|temp\\.txt)$")).isEmpty());
+    EXPECT_TRUE(QDir()
+                    .entryList(QDir::Files)
+                    .filter(QRegularExpression("(?i)^(voka1?\\.tmp|temp\\.txt)$"))
+                    .isEmpty());
     EXPECT_EQ(QDir().entryList(QDir::Files).filter(QStringLiteral("Vokari.ini.")),
               QStringList({"Vokari.ini.backup", "Vokari.ini.vokatel-old"}));
     EXPECT_FALSE(TempDataDir::Exists("ApptDat1.dat.vokatel-000000"));
@@ -275,11 +281,13 @@ TEST(ClockFormat, AnAmPmMarkerMeansATwelveHourClock) {
     struct {
         const char* format;
         bool is24;
-    } cases[] = {{"HH:mm:ss", true},      {"h:mm:ss AP", false}, {"h:mm:ss ap t", false},
-                 {"HH:mm:ss t", true},    {"H 'at' mm", true},   {"hh:mm A", false}};
+    } cases[] = {{"HH:mm:ss", true},   {"h:mm:ss AP", false}, {"h:mm:ss ap t", false},
+                 {"HH:mm:ss t", true}, {"H 'at' mm", true},   {"hh:mm A", false}};
     for (const auto& c : cases) EXPECT_EQ(Is24HourFormat(c.format), c.is24) << c.format;
-    EXPECT_FALSE(Is24HourFormat(QLocale(QLocale::English, QLocale::UnitedStates).timeFormat(QLocale::LongFormat)));
-    EXPECT_TRUE(Is24HourFormat(QLocale(QLocale::German, QLocale::Germany).timeFormat(QLocale::LongFormat)));
+    EXPECT_FALSE(Is24HourFormat(
+        QLocale(QLocale::English, QLocale::UnitedStates).timeFormat(QLocale::LongFormat)));
+    EXPECT_TRUE(
+        Is24HourFormat(QLocale(QLocale::German, QLocale::Germany).timeFormat(QLocale::LongFormat)));
 }
 
 }  // namespace

@@ -328,8 +328,8 @@ TEST(BookRecordLayout, NameAndRecNoReadAsTheWholeRecord) {
     r.Name = QStringLiteral("M\u00fcller, Anna");
     r.RecNo = 4321;
     const QByteArray full = r.ToBytes();
-    for (qsizetype size : {qsizetype(744), qsizetype(400), qsizetype(304), qsizetype(10),
-                           qsizetype(0)}) {
+    for (qsizetype size :
+         {qsizetype(744), qsizetype(400), qsizetype(304), qsizetype(10), qsizetype(0)}) {
         SCOPED_TRACE(size);
         const QByteArrayView bytes = QByteArrayView(full).first(size);
         const BookRecord whole = BookRecord::FromBytes(bytes);

@@ -71,7 +71,10 @@ TEST(SearchPatterns, TheStoredBytesAnswerAsTheDecodedValues) {
         stored({{R::kCityAt, QByteArray(R::kCityWidth, '\0')},
                 {R::kStateAt, QByteArray(R::kStateWidth, '\xa0')}}),
         // 3: a tab and no-break spaces round a value; a NUL after blanks
-        stored({{R::kCityAt, "\t\xa0Oslo\xa0"}, {R::kZipAt, QByteArray("  \0" "12", 5)},
+        stored({{R::kCityAt, "\t\xa0Oslo\xa0"},
+                {R::kZipAt, QByteArray("  \0"
+                                       "12",
+                                       5)},
                 {R::kBbsNameAt + 3 * R::kBbsNameWidth, "LastBBS12345"}}),
         // 4: a byte that Windows-1252 leaves undefined
         stored({{R::kNameAt, "A\x81Z"}}),

@@ -1,16 +1,16 @@
 // Listings, export files and envelopes over a scripted "Selection List" and
 // a recording printer.
+#include "books/listings.h"
+
+#include <QDir>
 #include <deque>
 
 #include "books/envelope.h"
 #include "books/envelopesettings.h"
-#include "books/listings.h"
 #include "books/sortednamelist.h"
-#include "platform/codec.h"
 #include "booksfixture.h"
+#include "platform/codec.h"
 #include "recordingprinter.h"
-
-#include <QDir>
 
 namespace {
 
@@ -38,7 +38,9 @@ BookRecord Full(const QString& name, const QString& company, const QString& city
     return r;
 }
 
-QString Pad(const QString& s, int width) { return s.leftJustified(width, u' '); }
+QString Pad(const QString& s, int width) {
+    return s.leftJustified(width, u' ');
+}
 
 QByteArray Crlf(const QStringList& lines) {
     QByteArray bytes;
@@ -64,7 +66,8 @@ protected:
 
 TEST_F(ListingsTest, NameOnlyPagesHoldTwentyFourRecordsWithFormFeedAndHeaders) {
     std::vector<BookRecord> names;
-    for (int i = 25; i >= 1; --i) names.push_back(Entry(QStringLiteral("Name %1").arg(i, 2, 10, QChar(u'0'))));
+    for (int i = 25; i >= 1; --i)
+        names.push_back(Entry(QStringLiteral("Name %1").arg(i, 2, 10, QChar(u'0'))));
     WriteBook(2, names);
     fields.answers = {ListField::kName};
     prompter.Next(Prompter::Answer::Ok);  // the PDF notice, if any
@@ -116,7 +119,9 @@ TEST_F(ListingsTest, ThePageFileIsMadeAnewOrTheListingStopsWithTheReason) {
 }
 
 TEST(ListingLayout, RecordsPerPageRoundsHalfToEven) {
-    struct Case { int fieldLines, perPage; };
+    struct Case {
+        int fieldLines, perPage;
+    };
     for (const Case c : {Case{2, 24}, Case{15, 4}, Case{3, 18}, Case{14, 5}, Case{19, 4},
                          Case{6, 10}, Case{4, 14}}) {
         EXPECT_EQ(RecordsPerPage(c.fieldLines), c.perPage) << c.fieldLines;
@@ -127,13 +132,14 @@ TEST(ListingLayout, RecordsPerPageRoundsHalfToEven) {
 }
 
 TEST_F(ListingsTest, BlockLayoutKeepsEmptyFieldsOnPaperOnly) {
-    const quint32 mask = ListField::kName | ListField::kCompany | ListField::kCityLine |
-                         ListField::kPhone0;
+    const quint32 mask =
+        ListField::kName | ListField::kCompany | ListField::kCityLine | ListField::kPhone0;
     const BookRecord r = Full(QStringLiteral("Smith, Anna"), QString(), QStringLiteral("Boston"),
                               QStringLiteral("MA"), QStringLiteral("02134"));
     const QString name = Pad(QStringLiteral("Smith, Anna"), 25);
     const QString city = QStringLiteral("Boston MA ") + Pad(QStringLiteral("02134"), 10);
-    const QString phone = Pad(QStringLiteral("555-0101"), 25) + u' ' + Pad(QStringLiteral("home"), 12);
+    const QString phone =
+        Pad(QStringLiteral("555-0101"), 25) + u' ' + Pad(QStringLiteral("home"), 12);
     EXPECT_EQ(BlockLines(r, mask, true),
               (QStringList{kRule, name, QString(35, u' '), city, phone}));
     EXPECT_EQ(BlockLines(r, mask, false), (QStringList{kRule, name, city, phone}));
@@ -142,8 +148,7 @@ TEST_F(ListingsTest, BlockLayoutKeepsEmptyFieldsOnPaperOnly) {
     fields.answers = {mask};
     prompter.Type(QStringLiteral("list3.txt"));
     listings.ListBook(3, ListOutput::File, false);
-    EXPECT_EQ(TempDataDir::Read(QStringLiteral("list3.txt")),
-              Crlf({kRule, name, city, phone}));
+    EXPECT_EQ(TempDataDir::Read(QStringLiteral("list3.txt")), Crlf({kRule, name, city, phone}));
 }
 
 TEST_F(ListingsTest, ExportLinesUseDisplayNameTabsAndFileOrderForEqualNames) {
@@ -179,13 +184,22 @@ TEST_F(ListingsTest, ListingsFromTheStoredBytesMatchTheLayoutsOfTheDecodedRecord
     const QByteArray full25 = "Zz" + QByteArray(22, 'x') + "\xe9";
     QByteArray book = R().ToBytes() + R().ToBytes();  // book 1's settings records
     for (const QByteArray& record : {
-             stored({{R::kNameAt, "M\xfcller, J\xf6rg"}, {R::kCityAt, "K\xf6ln"},
-                     {R::kStateAt, "NRW"}, {R::kZipAt, "50667"}, {R::kCompanyAt, "\x80 & Co"}}),
-             stored({{R::kNameAt, ", Anna"}, {R::kCityAt, "\t\xa0Oslo\xa0"},
+             stored({{R::kNameAt, "M\xfcller, J\xf6rg"},
+                     {R::kCityAt, "K\xf6ln"},
+                     {R::kStateAt, "NRW"},
+                     {R::kZipAt, "50667"},
+                     {R::kCompanyAt, "\x80 & Co"}}),
+             stored({{R::kNameAt, ", Anna"},
+                     {R::kCityAt, "\t\xa0Oslo\xa0"},
                      {R::kZipAt, QByteArray(R::kZipWidth, '\0')}}),
-             stored({{R::kNameAt, "Smith,"}, {R::kStateAt, "MA"},
-                     {R::kPhoneNumberAt, "555\x81" "0101"}, {R::kPhoneLabelAt, "\xa0"}}),
-             stored({{R::kNameAt, full25}, {R::kRemarksAt, QByteArray(R::kRemarksWidth, 'r')},
+             stored({{R::kNameAt, "Smith,"},
+                     {R::kStateAt, "MA"},
+                     {R::kPhoneNumberAt,
+                      "555\x81"
+                      "0101"},
+                     {R::kPhoneLabelAt, "\xa0"}}),
+             stored({{R::kNameAt, full25},
+                     {R::kRemarksAt, QByteArray(R::kRemarksWidth, 'r')},
                      {R::kBbsUserIdAt + 3 * R::kBbsUserIdWidth, "sysop"},
                      {R::kAddr2At, QByteArray(R::kAddr2Width, '\xa0')}}),
              stored({{R::kNameAt, "  ,  "}, {R::kSpecialAt, QByteArray(3, '\0') + "x"}}),
@@ -193,9 +207,10 @@ TEST_F(ListingsTest, ListingsFromTheStoredBytesMatchTheLayoutsOfTheDecodedRecord
         book += record;
     // The last record stops in its first BBS user id, past its middle, so it
     // counts: the rest reads as blanks.
-    book += stored({{R::kNameAt, "Cut, Short"}, {R::kCityAt, "Bonn"},
-                    {R::kBbsUserIdAt, "cut-off user"}})
-                .first(R::kBbsUserIdAt + 5);
+    book +=
+        stored(
+            {{R::kNameAt, "Cut, Short"}, {R::kCityAt, "Bonn"}, {R::kBbsUserIdAt, "cut-off user"}})
+            .first(R::kBbsUserIdAt + 5);
     TempDataDir::Write(BookFileNameOf(1), book);
 
     std::vector<BookRecord> records;
@@ -248,9 +263,13 @@ TEST_F(ListingsTest, ListingsFromTheStoredBytesMatchTheLayoutsOfTheDecodedRecord
 }
 
 TEST(ListingLayout, DisplayNameTurnsSurnameFirstAround) {
-    struct Case { const char* name; const char* shown; };
-    for (const Case c : {Case{"Smith, Anna", "Anna Smith"}, Case{"Anna Smith", "Anna Smith"},
-                         Case{"Smith,Anna", "Anna Smith"}, Case{"Smith, Anna Lee   ", "Anna Lee Smith"}}) {
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    for (const Case c :
+         {Case{"Smith, Anna", "Anna Smith"}, Case{"Anna Smith", "Anna Smith"},
+          Case{"Smith,Anna", "Anna Smith"}, Case{"Smith, Anna Lee   ", "Anna Lee Smith"}}) {
         EXPECT_EQ(DisplayName(QString::fromLatin1(c.name)).trimmed(), QString::fromLatin1(c.shown));
     }
 }
@@ -328,10 +347,10 @@ TEST_F(ListingsTest, MissingEnvelopeSectionIsWrittenWithDefaults) {
     ASSERT_TRUE(s);
     EXPECT_EQ(*s, EnvelopeSettings());
     const QByteArray ini = TempDataDir::Read(QStringLiteral("Vokari.ini"));
-    for (const char* line : {"RtnX=2160", "RtnY=3600", "RtnFont=Times New Roman", "RtnSize=12",
-                             "RtnBold=-1", "RtnItalic=0", "RtnPrint=-1", "AddrX=7560",
-                             "AddrY=5760", "AddrFont=Times New Roman", "AddrSize=14",
-                             "AddrBold=-1", "AddrItalic=0", "metric=0"})
+    for (const char* line :
+         {"RtnX=2160", "RtnY=3600", "RtnFont=Times New Roman", "RtnSize=12", "RtnBold=-1",
+          "RtnItalic=0", "RtnPrint=-1", "AddrX=7560", "AddrY=5760", "AddrFont=Times New Roman",
+          "AddrSize=14", "AddrBold=-1", "AddrItalic=0", "metric=0"})
         EXPECT_TRUE(ini.contains(line)) << line;
     EnvelopeSettings changed = *s;
     changed.rtnX = 1417.5;
@@ -372,9 +391,9 @@ protected:
 
 TEST_F(EnvelopeTest, DeclinedReturnAddressIsChosenPrintedAndRemembered) {
     WriteBook(2, {addressee});
-    WriteBook(3, {Entry(QStringLiteral("Other")), Full(QStringLiteral("Roe, Rick"), QString(),
-                                                       QStringLiteral("Elko"), QString(),
-                                                       QStringLiteral("89801"))});
+    WriteBook(3, {Entry(QStringLiteral("Other")),
+                  Full(QStringLiteral("Roe, Rick"), QString(), QStringLiteral("Elko"), QString(),
+                       QStringLiteral("89801"))});
     ctx.settings.ReturnAddrBook = 2;
     ctx.settings.ReturnAddrRecord = 1;
     messageView.answers = {{}, {true, false}};  // tray notice OK, "No" to the name

@@ -1,10 +1,11 @@
 // The "Envelope Setup" window bound to [Envelope].
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "books/envelopesetupwindow.h"
 #include "platform/profilefile.h"

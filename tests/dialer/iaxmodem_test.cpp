@@ -106,7 +106,8 @@ private:
 };
 
 TEST(IaxModem, TheRealDialSequenceTalksToASoftwareModem) {
-    if (::geteuid() != 0) GTEST_SKIP() << "iaxmodem keeps its configuration in /etc/iaxmodem: run as root";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "iaxmodem keeps its configuration in /etc/iaxmodem: run as root";
     if (QStandardPaths::findExecutable("iaxmodem").isEmpty())
         GTEST_SKIP() << "iaxmodem is not installed (scripts/setup installs it)";
     if (!QFileInfo(QStringLiteral("/etc/iaxmodem")).isDir())
@@ -143,7 +144,8 @@ TEST(IaxModem, TheRealDialSequenceTalksToASoftwareModem) {
     dialer.DialKey();
 
     EXPECT_TRUE(prompter.shown.empty()) << prompter.Texts().join(" | ").toStdString();
-    EXPECT_TRUE(port.written.startsWith("ATQ0X4V0E1M1L3\rATDT555-0123\r")) << port.written.toStdString();
+    EXPECT_TRUE(port.written.startsWith("ATQ0X4V0E1M1L3\rATDT555-0123\r"))
+        << port.written.toStdString();
     EXPECT_TRUE(port.received.contains("ATQ0X4V0E1M1L3\r0\r")) << port.received.toStdString();
     EXPECT_TRUE(port.received.contains("ATDT555-0123\r")) << port.received.toStdString();
     EXPECT_TRUE(port.received.contains("ATV1H0\r\r\nOK\r\n")) << port.received.toStdString();

@@ -169,7 +169,8 @@ TEST_F(ModemLinkTest, UnpluggedModemFailsTheWriteAndLaterWritesWithoutHanging) {
     // The first failure is told; the port is then lost and later writes of
     // the same dial do nothing at all.
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Failed writing to Com Port\r Data = ATV1H0\r"));
+    EXPECT_EQ(prompter.shown[0].text,
+              QStringLiteral("Failed writing to Com Port\r Data = ATV1H0\r"));
     EXPECT_EQ(prompter.shown[0].icon, Icon::Critical);
     EXPECT_EQ(prompter.shown[0].buttons, Prompter::Buttons::Ok);
     EXPECT_TRUE(link.WriteFailed());
@@ -201,7 +202,8 @@ TEST_F(ModemLinkTest, UnpluggedModemFailsTheReadOnceWithoutHanging) {
     EXPECT_LT(elapsed.elapsed(), 3000);
     ASSERT_EQ(prompter.shown.size(), 1u);
     const Prompter::Message& m = prompter.shown[0];
-    EXPECT_TRUE(m.text.startsWith(QStringLiteral(" ReadCOMM API FAILED! (ERR "))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral(" ReadCOMM API FAILED! (ERR ")))
+        << m.text.toStdString();
     EXPECT_TRUE(m.text.endsWith(u')'));
     bool numeric = false;
     m.text.mid(27).chopped(1).toInt(&numeric);
@@ -232,7 +234,8 @@ TEST_F(ModemLinkTest, RepliesAndFailuresTakenInByTheEventLoopReachThePoll) {
         link.PollModemReplies(progress);
     }
     EXPECT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.Texts().value(0).startsWith(QStringLiteral(" ReadCOMM API FAILED! (ERR ")));
+    EXPECT_TRUE(
+        prompter.Texts().value(0).startsWith(QStringLiteral(" ReadCOMM API FAILED! (ERR ")));
     EXPECT_FALSE(port.IsOpen());
 }
 
@@ -246,7 +249,8 @@ TEST_F(ModemLinkTest, PortThatCannotBeOpenedIsReported) {
         {"COM1:", "/nonexistent/ttyS9", kSelectSetup},
         {"COM1:", "/dev/null", kSelectSetup},  // not a serial device
         {"COM5:", nullptr,
-         QStringLiteral(" Unable to open ComPort COM5:\r Select 'File' and 'Com Port SetUp' from menu.")},
+         QStringLiteral(
+             " Unable to open ComPort COM5:\r Select 'File' and 'Com Port SetUp' from menu.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device ? c.device : c.portName);

@@ -16,8 +16,11 @@ TEST(SystemReport, FreeMemoryIsShownInWholeKilobytesWithoutWrapping) {
     struct {
         qint64 bytes;
         const char* text;
-    } cases[] = {{1023, "0 KB"}, {1024, "1 KB"}, {0, "0 KB"},
-                 {32768LL * 1024, "32768 KB"}, {16LL * 1024 * 1024 * 1024, "16777216 KB"}};
+    } cases[] = {{1023, "0 KB"},
+                 {1024, "1 KB"},
+                 {0, "0 KB"},
+                 {32768LL * 1024, "32768 KB"},
+                 {16LL * 1024 * 1024 * 1024, "16777216 KB"}};
     for (const auto& c : cases) EXPECT_EQ(FreeMemoryText(c.bytes), c.text) << c.bytes;
 }
 

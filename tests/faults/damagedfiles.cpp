@@ -35,8 +35,10 @@ QByteArray Lines(const QStringList& lines) {
 }
 
 QString CallLine(const char* date, const char* name, const char* number, const char* minutes) {
-    return (QString::fromLatin1(date).leftJustified(10) + QStringLiteral("14:05").leftJustified(10) +
-            QString::fromLatin1(name).leftJustified(24) + QString::fromLatin1(number).rightJustified(18) +
+    return (QString::fromLatin1(date).leftJustified(10) +
+            QStringLiteral("14:05").leftJustified(10) +
+            QString::fromLatin1(name).leftJustified(24) +
+            QString::fromLatin1(number).rightJustified(18) +
             QString::fromLatin1(minutes).rightJustified(8))
         .trimmed();
 }
@@ -69,14 +71,16 @@ void WriteHealthyDataDir(const QString& shippedDataDir) {
     TempDataDir::Write("VokaLst2.dat", Name("Brown, Cy", "555-0202", 1).ToBytes() +
                                            Name("Adams, Di", "555-0203", 2).ToBytes());
     for (int n = 1; n <= 3; ++n) {
-        const QString text = QStringLiteral(":~%1\r\nDentist 9:00 (book %2)\r\n:~%3\r\nCall Bo\r\n"
-                                            "about the invoice\r\n")
+        const QString text = QStringLiteral(
+                                 ":~%1\r\nDentist 9:00 (book %2)\r\n:~%3\r\nCall Bo\r\n"
+                                 "about the invoice\r\n")
                                  .arg(Day(2026, 12, 21))
                                  .arg(n)
                                  .arg(Day(2026, 12, 28));
         TempDataDir::Write(QStringLiteral("ApptDat%1.dat").arg(n), Ansi::Encode(text));
     }
-    TempDataDir::Write("VokaJbCd.Dat", JobCode("ACME-01", 1) + JobCode("BETA", 2) + JobCode("ZULU 7", 3));
+    TempDataDir::Write("VokaJbCd.Dat",
+                       JobCode("ACME-01", 1) + JobCode("BETA", 2) + JobCode("ZULU 7", 3));
     for (int book = 1; book <= 4; ++book) {
         QStringList log = LogHeaderLines(kLogTitleBase + QString::number(book), false);
         log << CallLine("12/20/26", "Smith, Al", "555-0123", "3")
@@ -90,7 +94,8 @@ void WriteHealthyDataDir(const QString& shippedDataDir) {
                                             "Name1=Smith, Al", "Number1=555-0123"}));
     for (const char* help : {"VokaHelp.hlp", "VokaRead.hlp"}) {
         QFile shipped(shippedDataDir + u'/' + QString::fromLatin1(help));
-        if (shipped.open(QIODevice::ReadOnly)) TempDataDir::Write(QString::fromLatin1(help), shipped.readAll());
+        if (shipped.open(QIODevice::ReadOnly))
+            TempDataDir::Write(QString::fromLatin1(help), shipped.readAll());
     }
 }
 
@@ -101,7 +106,8 @@ QByteArray Damaged(const QByteArray& good, Damage damage, quint32 seed) {
         case Damage::Truncated: {
             qsizetype cut = good.size() * 3 / 5;
             // In the middle of a line, not just after its end.
-            while (cut > 1 && cut < good.size() && (good[cut - 1] == '\n' || good[cut - 1] == '\r')) cut += 2;
+            while (cut > 1 && cut < good.size() && (good[cut - 1] == '\n' || good[cut - 1] == '\r'))
+                cut += 2;
             return good.left(cut);
         }
         case Damage::Random: {
@@ -125,7 +131,8 @@ bool AcceptableAfterUse(const QString& file, const QByteArray& before, const QBy
         const QStringList lines = Ansi::Decode(before).split(QStringLiteral("\r\n"));
         for (const QString& line : lines) {
             bool readable = !line.isEmpty();
-            for (const QChar c : line) readable = readable && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+            for (const QChar c : line)
+                readable = readable && c.unicode() >= 0x20 && c.unicode() < 0x7F;
             if (readable && !text.contains(line)) return false;
         }
         return true;

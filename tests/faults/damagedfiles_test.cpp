@@ -103,8 +103,9 @@ const std::vector<FileCase>& FileCases() {
         {"Vokari.ini",
          // Nothing that starts the editor or prints: without the settings that
          // name them, those would be the desktop's own.
-         {Menu("book button", C::BookButton, 2), CalendarBook(1), Menu("world clock", C::WorldClock),
-          Menu("options", C::Options), Menu("view codes", C::JobView)}},
+         {Menu("book button", C::BookButton, 2), CalendarBook(1),
+          Menu("world clock", C::WorldClock), Menu("options", C::Options),
+          Menu("view codes", C::JobView)}},
         {"ApptDat1.dat", {CalendarBook(1)}},
         {"ApptDat2.dat", {CalendarBook(2)}},
         {"ApptDat3.dat", {CalendarBook(3)}},
@@ -137,7 +138,8 @@ std::string DifferenceText(const QByteArray& a, const QByteArray& b) {
         ++count;
     }
     return first < 0 ? std::string()
-                     : ", " + std::to_string(count) + " bytes differ from offset " + std::to_string(first);
+                     : ", " + std::to_string(count) + " bytes differ from offset " +
+                           std::to_string(first);
 }
 
 struct Outcome {
@@ -188,8 +190,9 @@ TEST(DamagedFiles, EachStartUpFileDamagedAnyWayStartsAndIsUsedWithoutCrashOrGarb
             SCOPED_TRACE(label);
             const QString file = QString::fromLatin1(fc.file);
             Outcome out = RunProgram(fc, damage);
-            const std::string seen = label + ": messages [" + out.messages.join(" | ").toStdString() +
-                                     "] windows [" + out.windows.join(" | ").toStdString() + "]";
+            const std::string seen = label + ": messages [" +
+                                     out.messages.join(" | ").toStdString() + "] windows [" +
+                                     out.windows.join(" | ").toStdString() + "]";
             SCOPED_TRACE(seen);
             // Only a book 1 whose settings records are garbage is refused.
             const bool refused = file == u"VokaLst1.dat" && damage == Damage::Random;
@@ -224,8 +227,8 @@ TEST(DamagedFiles, TheProgramItselfStartsOrSaysWhyOnDamagedStartUpFiles) {
         bool starts;
     };
     const Case cases[] = {
-        {"VokaLst1.dat", Damage::Empty, true},     {"VokaLst1.dat", Damage::Truncated, true},
-        {"VokaLst1.dat", Damage::Random, false},   {"Vokari.ini", Damage::Truncated, true},
+        {"VokaLst1.dat", Damage::Empty, true},   {"VokaLst1.dat", Damage::Truncated, true},
+        {"VokaLst1.dat", Damage::Random, false}, {"Vokari.ini", Damage::Truncated, true},
         {"Vokari.ini", Damage::Random, true},
     };
     for (const Case& c : cases) {
@@ -263,7 +266,8 @@ TEST(DamagedFiles, TheProgramItselfStartsOrSaysWhyOnDamagedStartUpFiles) {
         if (endedByItself) {
             EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << log.toStdString();
         }
-        EXPECT_TRUE(started || told || endedByItself) << "neither started nor said why: " << log.toStdString();
+        EXPECT_TRUE(started || told || endedByItself)
+            << "neither started nor said why: " << log.toStdString();
         EXPECT_EQ(started, c.starts) << log.toStdString();
         if (!c.starts) {
             EXPECT_TRUE(log.contains("message: VokaLst1.dat is damaged")) << log.toStdString();

@@ -277,9 +277,11 @@ TEST_F(DeviceFaultTest, FaultsWhileTheRepliesArePolledAreToldOnceAndEndTheDial) 
 TEST_F(DeviceFaultTest, AModemThatEchoesLateIsNotGivenUp) {
     bool echoed = false;
     // The window opens 1 s after the port; each poll is 500 ms on.
-    Dial([&](int tick) {
-        if (tick == 6) echoed = modem->Reply("ATQ0X4V0E1M1L2\r");
-    }, 30);
+    Dial(
+        [&](int tick) {
+            if (tick == 6) echoed = modem->Reply("ATQ0X4V0E1M1L2\r");
+        },
+        30);
     EXPECT_TRUE(echoed);
     EXPECT_TRUE(userCancelled);
     EXPECT_TRUE(prompter.shown.empty()) << prompter.Texts().join(u'|').toStdString();

@@ -36,7 +36,8 @@ TEST(ClockTick, ThePanelsShowTheDateAndTheTime) {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(DatePanelText(QDate(2026, 12, 21), english), "Mon 21 Dec 2026");
     EXPECT_EQ(TimePanelText(QTime(14, 5, 9), english), "2:05:09 PM");
-    EXPECT_EQ(TimePanelText(QTime(14, 5, 9), QLocale(QLocale::German, QLocale::Germany)), "14:05:09");
+    EXPECT_EQ(TimePanelText(QTime(14, 5, 9), QLocale(QLocale::German, QLocale::Germany)),
+              "14:05:09");
 }
 
 }  // namespace

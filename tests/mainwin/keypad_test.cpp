@@ -35,8 +35,10 @@ protected:
         for (QChar k : keys) {
             if (keypad.NumberBoxKey(k)) continue;
             QString box = ctx.main.numberText;
-            if (k == u'\b') box.chop(1);
-            else box += k;
+            if (k == u'\b')
+                box.chop(1);
+            else
+                box += k;
             keypad.NumberBoxEdited(box);
         }
     }
@@ -80,7 +82,8 @@ TEST_F(KeypadTest, KeypadKeysAppendTheirCharacterAndAreRefusedDuringADial) {
     keypad.DigitKey(5);
     keypad.ClearKey();
     EXPECT_EQ(ctx.main.numberText, "10*#9");
-    EXPECT_EQ(prompter.Texts(), QStringList(2, "Timer running or Redial in progress - Stop it first"));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList(2, "Timer running or Redial in progress - Stop it first"));
     EXPECT_EQ(prompter.shown[0].title, "Error");
     EXPECT_EQ(prompter.shown[0].icon, Prompter::Icon::Exclamation);
 }

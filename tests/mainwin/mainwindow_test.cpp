@@ -186,12 +186,41 @@ TEST_F(MainWindowTest, EveryControlIsThereUnderItsAccessibleName) {
     w.Refresh();
     QStringList names;
     for (QWidget* child : w.findChildren<QWidget*>()) names << child->accessibleName();
-    for (const char* n : {"Name", "Number", "Phone list", "Book", "0", "1", "9", "*", "#", "CLR",
-                          "Dial", "Start/Stop", "Call status", "Modem status", "Elapsed Time",
-                          "Date", "Time", "Password", "Call Timer Off", "Calling Card", "Active",
-                          "Prev/Next", "Calendar", "reset", "Speed Dialer 1", "Speed Dialer 2",
-                          "Edit 1", "Edit 2", "More", "Speed dial 1", "Speed dial 24",
-                          "Select more digits or press done", "Done", "Alarm", "Remarks"}) {
+    for (const char* n : {"Name",
+                          "Number",
+                          "Phone list",
+                          "Book",
+                          "0",
+                          "1",
+                          "9",
+                          "*",
+                          "#",
+                          "CLR",
+                          "Dial",
+                          "Start/Stop",
+                          "Call status",
+                          "Modem status",
+                          "Elapsed Time",
+                          "Date",
+                          "Time",
+                          "Password",
+                          "Call Timer Off",
+                          "Calling Card",
+                          "Active",
+                          "Prev/Next",
+                          "Calendar",
+                          "reset",
+                          "Speed Dialer 1",
+                          "Speed Dialer 2",
+                          "Edit 1",
+                          "Edit 2",
+                          "More",
+                          "Speed dial 1",
+                          "Speed dial 24",
+                          "Select more digits or press done",
+                          "Done",
+                          "Alarm",
+                          "Remarks"}) {
         EXPECT_TRUE(names.contains(QString::fromLatin1(n))) << n;
     }
 }

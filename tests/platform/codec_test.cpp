@@ -45,8 +45,8 @@ TEST(Codec, UnencodableCharactersBecomeOneQuestionMarkEach) {
         QString text;
         QByteArray bytes;
     } cases[] = {
-        {QString::fromUtf8("a\u0100b"), "a?b"},         // Latin Extended-A
-        {QString::fromUtf8("x\U0001F600y"), "x?y"},     // emoji: a surrogate pair, one "?"
+        {QString::fromUtf8("a\u0100b"), "a?b"},      // Latin Extended-A
+        {QString::fromUtf8("x\U0001F600y"), "x?y"},  // emoji: a surrogate pair, one "?"
         {QString::fromUtf8("\u4E2D\u6587"), "??"},
         {QString(QChar(0xD800)) + QLatin1Char('z'), "?z"},  // lone high surrogate
         {QString(QChar(0xDC00)), "?"},                      // lone low surrogate

@@ -1,10 +1,11 @@
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <csignal>
-#include <sys/resource.h>
 
-#include "platform/files.h"
 #include "qtprint.h"
 #include "tempdatadir.h"
 
@@ -14,8 +15,9 @@ class FilesTest : public ::testing::Test {
 protected:
     // Every entry of the data directory, so that stray temporary files show.
     static QStringList Entries() {
-        QStringList names = QDir(QStringLiteral(".")).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList names =
+            QDir(QStringLiteral("."))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         names.sort();
         return names;
     }
@@ -35,20 +37,21 @@ TEST_F(FilesTest, ResolveFindsAnyCasePreferringTheExactSpelling) {
     } cases[] = {
         {"temp.txt", "Temp.txt"},
         {"TEMP.TXT", "Temp.txt"},
-        {"abc.TXT", "abc.TXT"},       // exact spelling wins
+        {"abc.TXT", "abc.TXT"},  // exact spelling wins
         {"ABC.txt", "ABC.txt"},
-        {"Abc.Txt", "ABC.txt"},       // else the first in sorted order
+        {"Abc.Txt", "ABC.txt"},  // else the first in sorted order
         {"missing.dat", "missing.dat"},
         {"Sub/readme.txt", "Sub/ReadMe.TXT"},
         {"sub/readme.txt", "sub/readme.txt"},  // only the file name ignores case
         {dir.FilePath("TEMP.txt"), dir.FilePath("Temp.txt")},
-        {"sub", "sub"},                        // directories are not files
+        {"sub", "sub"},  // directories are not files
     };
     for (const Case& c : cases) EXPECT_EQ(ResolveFile(c.name), c.resolved) << c.name.toStdString();
 }
 
 TEST_F(FilesTest, WildcardsMatchWithoutRegardToCase) {
-    for (const char* name : {"myhelp.HLP", "MyOther.hlp", "VokaHelp.hlp", "My[1].hlp", "Mynotes.txt"})
+    for (const char* name :
+         {"myhelp.HLP", "MyOther.hlp", "VokaHelp.hlp", "My[1].hlp", "Mynotes.txt"})
         dir.Write(name, "x");
     ASSERT_TRUE(QDir().mkdir("MyDir.hlp"));
 
@@ -61,12 +64,14 @@ TEST_F(FilesTest, WildcardsMatchWithoutRegardToCase) {
         QString pattern;
         bool exists;
     } cases[] = {
-        {"My*.hlp", true},      {"MYHELP.hlp", true},   {"my[1].HLP", true},
-        {"My[0-9].hlp", false},  // brackets are plain characters
-        {"nothing*", false},    {"mydir.hlp", false},   {"MyDir*", false},
-        {"", false},            {"*", true},
+        {"My*.hlp", true},   {"MYHELP.hlp", true},
+        {"my[1].HLP", true}, {"My[0-9].hlp", false},  // brackets are plain characters
+        {"nothing*", false}, {"mydir.hlp", false},
+        {"MyDir*", false},   {"", false},
+        {"*", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(FileExists(c.pattern), c.exists) << c.pattern.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(FileExists(c.pattern), c.exists) << c.pattern.toStdString();
 }
 
 TEST_F(FilesTest, RemoveFile) {

@@ -1,11 +1,12 @@
+#include "platform/profilefile.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
-#include <unistd.h>
 
-#include "platform/profilefile.h"
 #include "qtprint.h"
 #include "tempdatadir.h"
 
@@ -60,7 +61,7 @@ TEST_F(ProfileFileTest, ReadSemantics) {
         {"SpeedData", "Name1", 64, "Alice"},
         {"SPEEDDATA", "NAME1", 64, "Alice"},  // case-insensitive; the first duplicate wins
         {"SpeedData", "Num1", 64, "555-1234"},
-        {"SpeedData", "Log1", 64, ""},        // present but empty
+        {"SpeedData", "Log1", 64, ""},  // present but empty
         {"SpeedData", "Job1", 64, std::nullopt},
         {"SpeedData", "Quoted", 64, "  padded  "},
         {"SpeedData", "Single", 64, "x"},
@@ -69,7 +70,7 @@ TEST_F(ProfileFileTest, ReadSemantics) {
         {"SpeedData", "Long", 64, QString::fromLatin1(kLong70.left(63))},
         {"SpeedData", "Long", 71, QString::fromLatin1(kLong70)},
         {"SpeedData", "Long", 1, ""},
-        {"SpeedData", "Name2", 64, "Bob"},     // the commented-out copy is ignored
+        {"SpeedData", "Name2", 64, "Bob"},  // the commented-out copy is ignored
         {"SpeedData", ";Name2", 64, std::nullopt},
         {"SpeedData", "junk line without equals", 64, std::nullopt},
         {"SpeedData", "Umlaut", 64, QString::fromUtf8("M\u00FCller")},
@@ -86,8 +87,9 @@ TEST_F(ProfileFileTest, ReadSemantics) {
     for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
         dir.Write("Vokari.ini", Sample(eol));
         for (const Case& c : cases) {
-            EXPECT_EQ(ini.Lookup(QString::fromLatin1(c.section), QString::fromLatin1(c.key), c.buffer),
-                      c.value)
+            EXPECT_EQ(
+                ini.Lookup(QString::fromLatin1(c.section), QString::fromLatin1(c.key), c.buffer),
+                c.value)
                 << "[" << c.section << "] " << c.key << " /" << c.buffer << " eol "
                 << eol.toHex().constData();
             // A section read once answers as the file does.
@@ -134,17 +136,17 @@ TEST_F(ProfileFileTest, WriteChangesOnlyItsOwnLine) {
         {"new key goes after the section's last line", "SpeedData", "Num1", "555",
          "[SpeedData]\r\nName1=A\r\n;note\r\n\r\n\r\n[wClock]\r\nx=1\r\n",
          "[SpeedData]\r\nName1=A\r\n;note\r\nNum1=555\r\n\r\n\r\n[wClock]\r\nx=1\r\n"},
-        {"new key into an empty section", "Empty", "k", "v",
-         "[Empty]\r\n\r\n[B]\r\n", "[Empty]\r\nk=v\r\n\r\n[B]\r\n"},
+        {"new key into an empty section", "Empty", "k", "v", "[Empty]\r\n\r\n[B]\r\n",
+         "[Empty]\r\nk=v\r\n\r\n[B]\r\n"},
         {"new key into the first of two like-named sections", "A", "k", "v",
          "[A]\r\na=1\r\n[a]\r\nb=2\r\n", "[A]\r\na=1\r\nk=v\r\n[a]\r\nb=2\r\n"},
-        {"new section after a blank line", "Envelope", "RtnX", "2160",
-         "[SpeedData]\r\nName1=A\r\n", "[SpeedData]\r\nName1=A\r\n\r\n[Envelope]\r\nRtnX=2160\r\n"},
-        {"no second blank line", "Envelope", "RtnX", "2160",
-         "[SpeedData]\r\nName1=A\r\n\r\n", "[SpeedData]\r\nName1=A\r\n\r\n[Envelope]\r\nRtnX=2160\r\n"},
+        {"new section after a blank line", "Envelope", "RtnX", "2160", "[SpeedData]\r\nName1=A\r\n",
+         "[SpeedData]\r\nName1=A\r\n\r\n[Envelope]\r\nRtnX=2160\r\n"},
+        {"no second blank line", "Envelope", "RtnX", "2160", "[SpeedData]\r\nName1=A\r\n\r\n",
+         "[SpeedData]\r\nName1=A\r\n\r\n[Envelope]\r\nRtnX=2160\r\n"},
         {"new file", "MsgOptions", "MS1", "0", QByteArray(), "[MsgOptions]\r\nMS1=0\r\n"},
-        {"LF and lone CR ends become CR LF", "B", "k", "2",
-         "[A]\nx=1\r[B]\nk=1\nlast", "[A]\r\nx=1\r\n[B]\r\nk=2\r\nlast\r\n"},
+        {"LF and lone CR ends become CR LF", "B", "k", "2", "[A]\nx=1\r[B]\nk=1\nlast",
+         "[A]\r\nx=1\r\n[B]\r\nk=2\r\nlast\r\n"},
         {"Windows-1252 value", "S", "Name", "M\u00FCller \u20AC", "",
          "[S]\r\nName=M\xFCller \x80\r\n"},
         {"line ends in a value become blanks", "S", "k", "a\r\nb\nc", "[S]\r\nk=old\r\nz=1\r\n",
@@ -243,8 +245,7 @@ TEST_F(ProfileFileTest, GarbageFileReadsAsEmptyAndKeepsItsLinesOnWrite) {
     dir.Write("Vokari.ini", junk + "\n" + junk);
     EXPECT_EQ(ini.Lookup(u"SpeedData", u"Name1", 64), std::nullopt);
     ASSERT_TRUE(ini.Write(u"SpeedData", u"Name1", "x"));
-    EXPECT_EQ(dir.Read("Vokari.ini"),
-              junk + "\r\n" + junk + "\r\n\r\n[SpeedData]\r\nName1=x\r\n");
+    EXPECT_EQ(dir.Read("Vokari.ini"), junk + "\r\n" + junk + "\r\n\r\n[SpeedData]\r\nName1=x\r\n");
 }
 
 TEST_F(ProfileFileTest, RemoveKeyAndSection) {

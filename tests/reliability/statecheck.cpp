@@ -13,7 +13,6 @@
 
 namespace {
 
-
 std::optional<QByteArray> FileIn(const DirState& state, const QString& name) {
     const auto it = state.find(name);
     if (it == state.end()) return std::nullopt;

@@ -8,9 +8,15 @@
 namespace {
 
 // Kept out of the optimiser's sight, so the fault happens when the program runs.
-[[gnu::noipa]] int ReadAt(const int* values, int index) { return values[index]; }
-[[gnu::noipa]] int Add(int a, int b) { return a + b; }
-[[gnu::noipa]] int ShiftOne(int by) { return 1 << by; }
+[[gnu::noipa]] int ReadAt(const int* values, int index) {
+    return values[index];
+}
+[[gnu::noipa]] int Add(int a, int b) {
+    return a + b;
+}
+[[gnu::noipa]] int ShiftOne(int by) {
+    return 1 << by;
+}
 [[gnu::noipa]] void PointAtLocal(int** out, int one) {
     int values[4] = {one, one, one, one};
     *out = values;

@@ -3,10 +3,11 @@
 // terminal side as its serial device; the test plays the modem on the other
 // side: it reads what the program wrote, writes replies, and can hang up to
 // stand for a modem that is unplugged.
-#include <optional>
 #include <termios.h>
+
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class ProfileFile;
 

@@ -3,10 +3,10 @@
 // expected; every message and input prompt is recorded. With the queue empty a
 // message gets its default button (OK when there is none) and an input box is
 // cancelled, so an unexpected prompt shows up in `shown` rather than hanging.
-#include <deque>
-#include <optional>
 #include <QString>
 #include <QStringList>
+#include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/prompter.h"
@@ -14,8 +14,8 @@
 class ScriptedPrompter : public Prompter {
 public:
     struct Reply {
-        std::optional<Answer> answer;    // for a message box
-        std::optional<QString> text;     // for the input box; nullopt = Cancel
+        std::optional<Answer> answer;  // for a message box
+        std::optional<QString> text;   // for the input box; nullopt = Cancel
         bool forInput = false;
     };
 
@@ -27,7 +27,10 @@ public:
     Answer Show(const Message& message) override;
     std::optional<QString> AskText(const QString& prompt, const QString& defaultText,
                                    const QString& title) override;
-    void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; maxBusyDepth = std::max(maxBusyDepth, busyDepth); }
+    void SetBusy(bool busy) override {
+        busyDepth += busy ? 1 : -1;
+        maxBusyDepth = std::max(maxBusyDepth, busyDepth);
+    }
     void Beep() override { ++beeps; }
 
     // Texts of all message boxes shown, in order.

@@ -14,4 +14,6 @@ void TempDataDir::Write(const QString& name, const QByteArray& bytes) {
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-bool TempDataDir::Exists(const QString& name) { return QFile::exists(name); }
+bool TempDataDir::Exists(const QString& name) {
+    return QFile::exists(name);
+}

@@ -1,11 +1,12 @@
 #pragma once
 // Each test works in a data directory of its own, made the current directory
 // for the test's lifetime (the program works on bare file names in it).
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 class TempDataDir {
 public:
