@@ -108,7 +108,7 @@ TEST_F(BooksJourney, TypeAheadAfterBackspacesChoosesTheNameTypedLast) {
     });
     QString name, number;
     CloseWhen("Jones is chosen", [&, this] {
-        if (!Idle()) return false;
+        if (!Idle() || Shown("Name").isEmpty()) return false;  // as for Smith above
         name = Shown("Name");
         number = Shown("Number");
         return true;
