@@ -18,6 +18,7 @@
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/textfilewriter.h"
 
 namespace {
 
@@ -111,77 +112,6 @@ private:
     int perPage_, book_;
     Sink& sink_;
     int records_ = 0;
-};
-
-// A text file written line by line (CR LF after each, Windows-1252). A user's
-// file goes through a temporary file that replaces the old one only once it is
-// complete; a work file, made anew by every run and deleted at start-up, is
-// written straight, without the flush to disk of a safe save.
-class TextFileWriter {
-public:
-    enum class Kind { Saved, Work };
-    explicit TextFileWriter(const QString& name, Kind kind = Kind::Saved) {
-        if (kind == Kind::Saved) {
-            saved_ = std::make_unique<AtomicFile>();
-            ok_ = saved_->Open(name, &error_);
-        } else {
-            // Unbuffered, so a write cut short (disk full) shows in the count
-            // written; the buffer here makes the writes large.
-            work_ = std::make_unique<QFile>();
-            ok_ = OpenDataFile(*work_, name,
-                               QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered,
-                               &error_);
-        }
-        buffer_.reserve(kChunk + 4096);
-    }
-    void operator()(const QString& line) { Line(Ansi::Encode(line)); }
-    // A line already in Windows-1252, after `prefix`.
-    void Line(QByteArrayView line, QByteArrayView prefix = {}) {
-        if (!ok_) return;
-        const qsizetype at = buffer_.size();
-        buffer_.resize(at + prefix.size() + line.size() + 2);
-        char* out = buffer_.data() + at;
-        out = std::copy_n(prefix.data(), prefix.size(), out);
-        out = std::copy_n(line.data(), line.size(), out);
-        out[0] = '\r';
-        out[1] = '\n';
-        if (buffer_.size() >= kChunk) WriteOut();
-    }
-    // True when the whole file is in place; otherwise a saved file keeps its
-    // old content.
-    bool Commit(QString* error) {
-        if (ok_) WriteOut();
-        if (saved_) {
-            if (ok_) ok_ = saved_->Commit(&error_);
-            if (!ok_) saved_->Cancel();
-        } else if (work_) {
-            work_->close();
-            if (ok_ && work_->error() != QFileDevice::NoError) {
-                ok_ = false;
-                error_ = work_->errorString();
-            }
-        }
-        if (!ok_) *error = error_;
-        return ok_;
-    }
-
-private:
-    static constexpr qsizetype kChunk = 256 * 1024;
-    void WriteOut() {
-        if (saved_) {
-            ok_ = saved_->Write(buffer_, &error_);
-        } else if (!WriteAll(*work_, buffer_)) {
-            ok_ = false;
-            error_ = work_->errorString();
-        }
-        buffer_.resize(0);
-    }
-
-    std::unique_ptr<AtomicFile> saved_;
-    std::unique_ptr<QFile> work_;
-    QByteArray buffer_;
-    bool ok_ = false;
-    QString error_;
 };
 
 // The listing's lines made from a record's stored bytes: byte for byte what
