@@ -15,6 +15,7 @@
 #include "mainwin/controls/monthcalendar.h"
 #include "mainwin/controls/panel3d.h"
 #include "mainwin/controls/timeofdaydisplay.h"
+#include "platform/accessiblevalue.h"
 #include "platform/windowplacement.h"
 
 CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
@@ -32,7 +33,7 @@ CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
     grid->addWidget(month_, 0, 0);
 
     datePanel_ = new Panel3D(QString(), central);
-    datePanel_->setAccessibleName(QStringLiteral("Date"));
+    MarkValue(datePanel_, QStringLiteral("Date"));
     datePanel_->setAlignment(Qt::AlignCenter);
     datePanel_->setMinimumHeight(24);
     grid->addWidget(datePanel_, 1, 0);
@@ -196,6 +197,7 @@ void CalendarWindow::SetFirstDayOfWeek(int day) {
 
 void CalendarWindow::SetDatePanel(const QString& text) {
     datePanel_->SetCaption(text);
+    UpdateValueName(datePanel_);
 }
 
 void CalendarWindow::SetClockMode(bool twentyFourHour) {

@@ -11,6 +11,7 @@
 #include "base/appcontext.h"
 #include "mainwin/controls/panel3d.h"
 #include "mainwin/controls/spinbutton.h"
+#include "platform/accessiblevalue.h"
 #include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
@@ -33,7 +34,7 @@ TimeSetWindow::TimeSetWindow(AppContext& ctx, QWidget* anchor)
     const QString digits = QStringLiteral("00");
     for (int i = 0; i < 3; ++i) {
         auto* field = new QLabel(digits, this);
-        field->setAccessibleName(QString::fromLatin1(kFieldNames[i]));
+        MarkValue(field, QString::fromLatin1(kFieldNames[i]));
         field->setAlignment(Qt::AlignCenter);
         field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         auto* spin = new SpinButton(this);
@@ -52,7 +53,7 @@ TimeSetWindow::TimeSetWindow(AppContext& ctx, QWidget* anchor)
         spins_[i] = spin;
     }
     amPm_ = new QLabel(this);
-    amPm_->setAccessibleName(QStringLiteral("AM/PM"));
+    MarkValue(amPm_, QStringLiteral("AM/PM"));
     grid->addWidget(amPm_, 0, 6);
 
     resetMinutes_ = Button(QStringLiteral("00"), QStringLiteral("Reset minutes"), this);
@@ -121,8 +122,8 @@ bool TimeSetWindow::Open(const QString& tag, bool playFile) {
 }
 
 void TimeSetWindow::Show() {
-    for (int i = 0; i < 3; ++i) fields_[i]->setText(setting_.Field(i));
-    amPm_->setText(setting_.AmPm());
+    for (int i = 0; i < 3; ++i) ShowValue(fields_[i], setting_.Field(i));
+    ShowValue(amPm_, setting_.AmPm());
 }
 
 void TimeSetWindow::Set() {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "platform/accessiblevalue.h"
 #include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
@@ -23,7 +24,7 @@ SelectNamesWindow::SelectNamesWindow(QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setUniformItemSizes(true);
     list_->setMinimumSize(260, 260);
-    count_->setAccessibleName(QStringLiteral("total recs ="));
+    MarkValue(count_, QStringLiteral("total recs"));
     auto* rangeHint = new QLabel(
         QStringLiteral("To select range, click top item, then Shift + Click bottom item."), this);
     auto* singleHint = new QLabel(QStringLiteral("Ctrl + Click selects individual names."), this);
@@ -65,7 +66,7 @@ void SelectNamesWindow::Load(SelectNamesModel& model) {
     setWindowTitle(model.caption);
     list_->clear();
     list_->addItems(model.list().Texts());
-    count_->setText(model.countText());
+    ShowValue(count_, model.countText());
     ok_->setText(model.okCaption);
     ok_->setAccessibleName(QString(model.okCaption).remove(u'&'));
     selectAll_->setText(model.selectAllCaption());

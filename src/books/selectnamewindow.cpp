@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "platform/accessiblevalue.h"
 #include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
@@ -45,7 +46,7 @@ SelectNameWindow::SelectNameWindow(QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);  // long lists lay out at once
     list_->setMinimumSize(260, 260);
-    count_->setAccessibleName(QStringLiteral("total records"));
+    MarkValue(count_, QStringLiteral("total records"));
     auto* totalLabel = new QLabel(QStringLiteral("total records"), this);
 
     auto* counts = new QHBoxLayout;
@@ -104,7 +105,7 @@ void SelectNameWindow::Load(SelectNameModel& model) {
     list_->clear();
     list_->addItems(model.list().Texts());
     syncing_ = false;
-    count_->setText(model.countText());
+    ShowValue(count_, model.countText());
     ok_->setText(model.okCaption);
     ok_->setAccessibleName(QString(model.okCaption).remove(u'&'));
     new_->setEnabled(model.newEnabled);

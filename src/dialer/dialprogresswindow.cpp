@@ -6,13 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/accessiblevalue.h"
 #include "platform/windowplacement.h"
 
 namespace {
 
-QLabel* Line(const QString& accessibleName, QWidget* parent) {
+QLabel* Line(const QString& role, QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setAccessibleName(accessibleName);
+    MarkValue(label, role);
     label->setTextFormat(Qt::PlainText);  // entry text is shown as it stands
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumWidth(320);
@@ -81,15 +82,15 @@ void DialProgressWindow::Close() {
 }
 
 void DialProgressWindow::SetStatus(const QString& text) {
-    status_->setText(text);
+    ShowValue(status_, text);
 }
 
 void DialProgressWindow::SetPrompt(const QString& text) {
-    prompt_->setText(text);
+    ShowValue(prompt_, text);
 }
 
 void DialProgressWindow::SetThirdLine(const QString& text) {
-    third_->setText(text);
+    ShowValue(third_, text);
 }
 
 void DialProgressWindow::SetSystemTimeHook(std::function<void()> open) {

@@ -11,6 +11,7 @@
 #include "base/constants.h"
 #include "extras/colourroles.h"
 #include "extras/systemreport.h"
+#include "platform/accessiblevalue.h"
 #include "platform/windowplacement.h"
 
 namespace {
@@ -41,7 +42,7 @@ AboutWindow::AboutWindow(AppContext& ctx, const SystemReport& report, QWidget* p
     title->addStretch();
     v->addLayout(title);
     auto* version = Centred(kVersionText.mid(8), this);
-    version->setAccessibleName(QStringLiteral("Version"));
+    MarkValue(version, QStringLiteral("Version"));
     v->addWidget(version);
     v->addWidget(Centred(QStringLiteral("A Phone Dialer and Logger"), this));
     v->addWidget(Centred(QStringLiteral("and more .."), this));
@@ -54,8 +55,14 @@ AboutWindow::AboutWindow(AppContext& ctx, const SystemReport& report, QWidget* p
     auto* right = new QLabel(QString() + u'\n' + FreeMemoryText(report.freeBytes) + u'\n' +
                                  CoprocessorText(report.coprocessor),
                              this);
-    left->setAccessibleName(QStringLiteral("System"));
-    right->setAccessibleName(QStringLiteral("System figures"));
+    // Read apart, the two columns would give the words without their
+    // figures; each figure is read after the word it stands beside.
+    MarkValue(left, QStringLiteral("System"));
+    left->setAccessibleName(report.modeText);
+    right->setAccessibleDescription(QStringLiteral("System figures"));
+    right->setAccessibleName(QStringLiteral("Free Memory: ") + FreeMemoryText(report.freeBytes) +
+                             QStringLiteral(", Math Co-processor: ") +
+                             CoprocessorText(report.coprocessor));
     columns->addWidget(left, 0, 0);
     columns->addWidget(right, 0, 1);
     v->addLayout(columns);

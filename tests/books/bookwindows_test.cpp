@@ -49,6 +49,7 @@ TEST_F(BookWindowsTest, TypingInTheSelectNameBoxSelectsAndCompletesTheName) {
     window.Load(model);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Book 2"));
     EXPECT_EQ(window.countLabel()->text(), QStringLiteral("4"));
+    EXPECT_EQ(window.countLabel()->accessibleName(), QStringLiteral("total records: 4"));
     EXPECT_FALSE(window.newButton()->isEnabled());
 
     QTest::keyClicks(window.textBox(), QStringLiteral("SM"));
@@ -157,6 +158,7 @@ TEST_F(BookWindowsTest, SelectAllTogglesTheWholeListAndItsCaption) {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Delete Names"));
         EXPECT_EQ(window.okButton()->text(), QStringLiteral("Delete"));
         EXPECT_EQ(window.countLabel()->text(), QStringLiteral("3"));
+        EXPECT_EQ(window.countLabel()->accessibleName(), QStringLiteral("total recs: 3"));
         EXPECT_EQ(window.selectAllButton()->text(), QStringLiteral("&Select All"));
         window.selectAllButton()->click();
         EXPECT_EQ(window.list()->selectedItems().size(), 3);

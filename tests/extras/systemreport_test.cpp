@@ -55,6 +55,14 @@ TEST(AboutWindow, ShowsTheVersionAndTheReportInTwoColumns) {
     EXPECT_TRUE(texts.contains("and more .."));
     EXPECT_TRUE(texts.contains("Standard Mode\nFree Memory:\nMath Co-processor:"));
     EXPECT_TRUE(texts.contains("\n0 KB\nNone"));
+
+    // A screen reader hears the version and each figure beside its word.
+    QStringList names;
+    for (QLabel* l : w.findChildren<QLabel*>()) names << l->accessibleName();
+    EXPECT_TRUE(names.contains("Version: 3.4.9")) << names.join(" | ").toStdString();
+    EXPECT_TRUE(names.contains("Standard Mode")) << names.join(" | ").toStdString();
+    EXPECT_TRUE(names.contains("Free Memory: 0 KB, Math Co-processor: None"))
+        << names.join(" | ").toStdString();
 }
 
 }  // namespace

@@ -32,6 +32,13 @@ T* Find(QWidget* window, const QString& accessibleName) {
     return nullptr;
 }
 
+// A label that shows a value is named after it; its role is the description.
+QLabel* ValueLabel(QWidget* window, const QString& role) {
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->accessibleDescription() == role) return l;
+    return nullptr;
+}
+
 // Runs `step` every 20 ms while a modal window is up, until it returns true.
 void WhileModal(std::function<bool(QWidget*)> step) {
     auto* timer = new QTimer;
@@ -120,7 +127,7 @@ TEST(DeviceFaultWindows, ModemUnpluggedWhileTheProgressWindowWaitsIsToldOnce) {
             replied = good->Reply("ATDT5550123\r1\r");
             return false;
         }
-        if (Find<QLabel>(progress, "Status")->text() != "Connect") return false;
+        if (ValueLabel(progress, "Status")->text() != "Connect") return false;
         QTest::mouseClick(Find<QPushButton>(progress, "Connected"), Qt::LeftButton);
         return true;
     });

@@ -20,6 +20,13 @@ QWidget* ModalCaptioned(const QString& caption) {
     return w && w->isVisible() && w->windowTitle() == caption ? w : nullptr;
 }
 
+// A field that shows a value is named after it; its role is the description.
+QLabel* Field(QWidget* window, const QString& role) {
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->accessibleDescription() == role) return l;
+    return nullptr;
+}
+
 class AlarmJourney : public Journey {
 protected:
     QString Label(const QString& name) {
@@ -35,12 +42,12 @@ TEST_F(AlarmJourney, SetWithItsQuestionsThenClearedWithCtrlC) {
     Choose("File > Alarm > Set (Message)", MenuCommand::AlarmSetMessage);
     QString hours, seconds;
     person.Answers("Set Alarm", [&](QWidget* w) {
-        hours = Person::Find<QLabel>(w, "Hours")->text();
-        seconds = Person::Find<QLabel>(w, "Seconds")->text();
+        hours = Field(w, "Hours")->text();
+        seconds = Field(w, "Seconds")->text();
         auto* minutes = Person::Find<SpinButton>(w, "Minutes spin");
         ASSERT_NE(minutes, nullptr);
         for (int i = 0; i < 5; ++i) Person::Click(minutes, "Up");  // 14:05 -> 14:10
-        EXPECT_EQ(Person::Find<QLabel>(w, "Minutes")->text(), "10");
+        EXPECT_EQ(Field(w, "Minutes")->text(), "10");
         Person::Click(w, "Set");
     });
     QString asked;
