@@ -68,8 +68,9 @@ CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
         QStringLiteral("Print Address")};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(captions[static_cast<size_t>(i)], central);
-        // The caret stays where it was in the text box.
-        b->setFocusPolicy(Qt::NoFocus);
+        // A click leaves the caret where it was in the text box; Tab still
+        // reaches the button (the insertion sends the focus back to the text).
+        b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this,
                 [this, i] { Forward([i](AppointmentCalendar& c) { c.Insert(i); }); });
         insert_[static_cast<size_t>(i)] = b;

@@ -155,6 +155,16 @@ TEST_F(CalendarWindowTest, InsertButtonsWorkAtTheCaretOfTheTextBox) {
     window->insertButton(AppointmentCalendar::kPrintPhone)->click();
     EXPECT_EQ(window->dayText()->toPlainText(), u"call\n555now"_s);
     EXPECT_EQ(window->dayText()->textCursor().position(), 8);
+    // From the keyboard: the button takes Tab, never a click, and Space on it
+    // inserts at the caret and hands the focus back to the text.
+    QPushButton* phone = window->insertButton(AppointmentCalendar::kPrintPhone);
+    EXPECT_EQ(phone->focusPolicy(), Qt::TabFocus);
+    phone->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, u" "_s);
+    QCoreApplication::sendEvent(phone, &press);
+    QCoreApplication::sendEvent(phone, &release);
+    EXPECT_EQ(window->dayText()->toPlainText(), u"call\n555555now"_s);
     // Non-breaking blanks stay what they are.
     window->dayText()->setPlainText(u"a\u00A0b"_s);
     EXPECT_EQ(window->DayText(), u"a\u00A0b"_s);
