@@ -20,6 +20,7 @@
 #include "mainwin/controls/monthcalendar.h"
 #include "mainwin/controls/panel3d.h"
 #include "mainwin/controls/spinbutton.h"
+#include "mainwin/controls/valuename.h"
 #include "mainwin/numberbox.h"
 #include "mainwin/speeddialpanel.h"
 #include "platform/windowplacement.h"
@@ -34,12 +35,28 @@ QPushButton* Key(const QString& caption, const QString& accessibleName, QWidget*
     return b;
 }
 
-Panel3D* StatusPanel(const QString& accessibleName, QWidget* parent) {
+// The object name is what the control is; the accessible name, what it shows.
+Panel3D* StatusPanel(const QString& role, QWidget* parent) {
     auto* p = new Panel3D(QString(), parent);
-    p->setAccessibleName(accessibleName);
+    p->setObjectName(role);
+    p->SetValueRole(role);
     p->setAlignment(Qt::AlignCenter);
     p->setMinimumHeight(24);
     return p;
+}
+
+QLabel* ValueLabel(const QString& role, const QString& description, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(role);
+    l->setAccessibleDescription(description);
+    return l;
+}
+
+// The part of a time before its seconds ("10:15:32 AM" gives "10:15 AM").
+QString ToTheMinute(QString time) {
+    const qsizetype seconds = time.lastIndexOf(QLatin1Char(':'));
+    if (seconds > 0) time.remove(seconds, 3);
+    return time;
 }
 
 void SetTextIfChanged(QLabel* label, const QString& text) {
@@ -90,6 +107,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
         if (onMoreDialers) onMoreDialers();
     });
     setCentralWidget(central);
+    ApplyTabOrder();
 
     replyTimer_ = new QTimer(this);
     replyTimer_->setInterval(500);
@@ -139,8 +157,7 @@ QWidget* MainWindow::BuildKeypadSide() {
     phoneList_ = new QComboBox(side);
     phoneList_->setAccessibleName(QStringLiteral("Phone list"));
     connect(phoneList_, &QComboBox::activated, this, [this](int i) { keypad_.PhoneChosen(i); });
-    bookLabel_ = new QLabel(side);
-    bookLabel_->setAccessibleName(QStringLiteral("Book"));
+    bookLabel_ = ValueLabel(QStringLiteral("Book"), QStringLiteral("Open book"), side);
     bookLabel_->setMinimumWidth(60);
     listRow->addWidget(phoneList_, 1);
     listRow->addWidget(bookLabel_);
@@ -186,7 +203,9 @@ QWidget* MainWindow::BuildKeypadSide() {
     auto* keys = new QHBoxLayout;
     clrKey_ = Key(QStringLiteral("&CLR"), QStringLiteral("CLR"), side);
     dialKey_ = Key(QStringLiteral("&Dial"), QStringLiteral("Dial"), side);
-    startStopKey_ = Key(QStringLiteral("&Start"), QStringLiteral("Start/Stop"), side);
+    startStopKey_ = Key(QStringLiteral("&Start"), QStringLiteral("Start"), side);
+    startStopKey_->setObjectName(QStringLiteral("Start/Stop"));
+    startStopKey_->setAccessibleDescription(QStringLiteral("Call timer"));
     connect(clrKey_, &QPushButton::clicked, this, [this] { keypad_.ClearKey(); });
     connect(dialKey_, &QPushButton::clicked, this, [this] { keypad_.DialPressed(); });
     connect(startStopKey_, &QPushButton::clicked, this, [this] { keypad_.StartStopPressed(); });
@@ -200,10 +219,10 @@ QWidget* MainWindow::BuildKeypadSide() {
     auto* tone = new QHBoxLayout(toneKeypadPanel_);
     auto* toneText =
         new QLabel(QStringLiteral(" Select more digits or press done"), toneKeypadPanel_);
-    auto* done = Key(QStringLiteral("D&one"), QStringLiteral("Done"), toneKeypadPanel_);
-    connect(done, &QPushButton::clicked, this, [this] { keypad_.DonePressed(); });
+    doneKey_ = Key(QStringLiteral("D&one"), QStringLiteral("Done"), toneKeypadPanel_);
+    connect(doneKey_, &QPushButton::clicked, this, [this] { keypad_.DonePressed(); });
     tone->addWidget(toneText, 1);
-    tone->addWidget(done);
+    tone->addWidget(doneKey_);
     v->addWidget(toneKeypadPanel_);
     return side;
 }
@@ -223,6 +242,8 @@ void MainWindow::BuildCalendarPage() {
     keypadOrCalendar_->addWidget(calendarPage_);
     calendar_->SetFirstDayOfWeek(ctx_.main.firstDayOfWeek);
     calendar_->ResetToToday(ctx_.clock.Now().date());
+    calendarReset_ = reset;
+    ApplyTabOrder();
     if (onCalendarBuilt) onCalendarBuilt();
 }
 
@@ -254,7 +275,11 @@ QWidget* MainWindow::BuildStatusSide() {
     g->addWidget(modemStatus_, 1, 0, 1, 2);
 
     auto* elapsedCaption = new QLabel(QStringLiteral("Elapsed Time"), side);
-    elapsed_ = StatusPanel(QStringLiteral("Elapsed Time"), side);
+    elapsed_ = StatusPanel(QString(), side);
+    elapsed_->setObjectName(QStringLiteral("Elapsed Time"));
+    elapsed_->setAccessibleName(QStringLiteral("Elapsed Time"));
+    elapsed_->setAccessibleDescription(QStringLiteral("Elapsed Time"));
+    elapsedCaption->setBuddy(elapsed_);
     QFont mono = elapsed_->font();
     mono.setFamily(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
@@ -264,7 +289,10 @@ QWidget* MainWindow::BuildStatusSide() {
     g->addWidget(elapsed_, 2, 1);
 
     datePanel_ = StatusPanel(QStringLiteral("Date"), side);
-    timePanel_ = StatusPanel(QStringLiteral("Time"), side);
+    timePanel_ = StatusPanel(QString(), side);
+    timePanel_->setObjectName(QStringLiteral("Time"));
+    timePanel_->setAccessibleName(QStringLiteral("Time"));
+    timePanel_->setAccessibleDescription(QStringLiteral("Time"));
     datePanel_->setToolTip(QStringLiteral("Click for the appointment calendar"));
     timePanel_->setToolTip(QStringLiteral("Click to set the computer's clock"));
     connect(datePanel_, &Panel3D::Clicked, this, [this] {
@@ -276,8 +304,8 @@ QWidget* MainWindow::BuildStatusSide() {
     g->addWidget(datePanel_, 3, 0);
     g->addWidget(timePanel_, 3, 1);
 
-    passwordLabel_ = new QLabel(side);
-    passwordLabel_->setAccessibleName(QStringLiteral("Password"));
+    passwordLabel_ =
+        ValueLabel(QStringLiteral("Password"), QStringLiteral("Password protection"), side);
     passwordLabel_->setToolTip(QStringLiteral("Double-click to set or clear the password"));
     passwordLabel_->installEventFilter(this);
     timerOffLabel_ = new QLabel(QStringLiteral("Call Timer Off"), side);
@@ -286,7 +314,9 @@ QWidget* MainWindow::BuildStatusSide() {
     g->addWidget(timerOffLabel_, 4, 1);
 
     cardBox_ = new QCheckBox(QStringLiteral("Calling Card"), side);
+    cardBox_->setObjectName(QStringLiteral("Calling Card"));
     cardBox_->setAccessibleName(QStringLiteral("Calling Card"));
+    cardBox_->setAccessibleDescription(QStringLiteral("Calling card"));
     connect(cardBox_, &QCheckBox::clicked, this, [this](bool on) {
         if (onCardBox) onCardBox(on);
     });
@@ -304,6 +334,7 @@ QWidget* MainWindow::BuildStatusSide() {
     prevNextLabel_->setAccessibleName(QStringLiteral("Prev/Next"));
     prevNext_ = new SpinButton(side, Qt::Horizontal);
     prevNext_->setAccessibleName(QStringLiteral("Prev/Next"));
+    prevNextLabel_->setBuddy(prevNext_);
     connect(prevNext_, &SpinButton::SpinDown, this, [this] {
         if (onPrevNext) onPrevNext(-1);
     });
@@ -316,18 +347,19 @@ QWidget* MainWindow::BuildStatusSide() {
     g->addLayout(prevNextRow, 5, 1);
 
     auto* alarmRow = new QHBoxLayout;
-    alarmIndicator_ = new QLabel(QStringLiteral("\u23F0 Alarm"), side);
+    alarmIndicator_ = ValueLabel(QStringLiteral("Alarm"), QStringLiteral("Alarm"), side);
+    alarmIndicator_->setText(QStringLiteral("\u23F0 Alarm"));
     alarmIndicator_->setAccessibleName(QStringLiteral("Alarm"));
     alarmIndicator_->setToolTip(QStringLiteral("Double-click to clear the alarm"));
     alarmIndicator_->installEventFilter(this);
-    alarmTime_ = new QLabel(side);
+    alarmTime_ = ValueLabel(QStringLiteral("Alarm time"), QStringLiteral("Alarm time"), side);
     alarmTime_->setAccessibleName(QStringLiteral("Alarm time"));
     alarmRow->addWidget(alarmIndicator_);
     alarmRow->addWidget(alarmTime_);
     alarmRow->addStretch();
     g->addLayout(alarmRow, 6, 0, 1, 2);
 
-    remarksLine_ = new QLabel(side);
+    remarksLine_ = ValueLabel(QStringLiteral("Remarks"), QStringLiteral("Remarks"), side);
     remarksLine_->setAccessibleName(QStringLiteral("Remarks"));
     remarksLine_->setFrameShape(QFrame::StyledPanel);
     g->addWidget(remarksLine_, 7, 0, 1, 2);
@@ -359,13 +391,15 @@ void MainWindow::Refresh() {
         phoneList_->setCurrentIndex(s.phoneIndex);
     phoneList_->setEnabled(s.phoneListEnabled);
     SetTextIfChanged(bookLabel_, s.bookLabel);
+    SetValueName(bookLabel_, QString(), s.bookLabel);
     // "Book2 saved", " Restored to Book3": the last book utility's outcome.
     if (statusBar()->currentMessage() != s.bookReport) statusBar()->showMessage(s.bookReport);
     clrKey_->setEnabled(s.clrEnabled);
     // Dial and Start/Stop need the dialer behind them.
     dialKey_->setEnabled(s.dialEnabled && keypad_.HasActions());
     startStopKey_->setEnabled(keypad_.HasActions());
-    startStopKey_->setText(s.startStopCaption);
+    if (startStopKey_->text() != s.startStopCaption) startStopKey_->setText(s.startStopCaption);
+    SetValueName(startStopKey_, QString(), s.startStopCaption);
     startStopKey_->setStyleSheet(s.timerColours ? QStringLiteral("color: red;") : QString());
     ShowKeypadOrCalendar(s.calendarVisible);
     if (calendar_ != nullptr) calendar_->SetFirstDayOfWeek(s.firstDayOfWeek);
@@ -382,22 +416,30 @@ void MainWindow::Refresh() {
                                               : QString());
     elapsed_->setStyleSheet(s.timerColours ? QStringLiteral("color: #b02020;") : QString());
     elapsed_->SetCaption(s.elapsedText);
+    NameElapsedTime();
     datePanel_->SetCaption(s.dateText);
     timePanel_->SetCaption(s.timeText);
+    // The clock is heard to the minute; by the second it would never stop talking.
+    SetValueName(timePanel_, QStringLiteral("Time"), ToTheMinute(s.timeText));
     SetTextIfChanged(passwordLabel_, s.passwordLabel);
+    SetValueName(passwordLabel_, QString(), s.passwordLabel);
     timerOffLabel_->setVisible(s.callTimerOffVisible);
     cardBox_->setVisible(s.cardBoxVisible);
     cardBox_->setEnabled(static_cast<bool>(onCardBox));
     cardBox_->setChecked(s.cardBoxChecked);
-    cardBox_->setText(s.cardBoxCaption);
+    if (cardBox_->text() != s.cardBoxCaption) cardBox_->setText(s.cardBoxCaption);
+    SetValueName(cardBox_, QString(), s.cardBoxCaption);
     cardActive_->setVisible(s.cardActiveVisible);
     prevNextLabel_->setVisible(s.prevNextVisible);
     prevNext_->setVisible(s.prevNextVisible);
     alarmIndicator_->setVisible(s.alarmVisible);
     alarmTime_->setVisible(s.alarmVisible);
     SetTextIfChanged(alarmTime_, s.alarmTimeText);
+    SetValueName(alarmTime_, QStringLiteral("Alarm time"), s.alarmTimeText);
+    SetValueName(alarmIndicator_, QStringLiteral("Alarm"), s.alarmTimeText);
     remarksLine_->setVisible(s.RemarksVisible);
     SetTextIfChanged(remarksLine_, s.remarksText);
+    SetValueName(remarksLine_, QStringLiteral("Remarks"), s.remarksText);
 
     for (int i = 0; i < 24; ++i) {
         SpeedDialPanel* panel = i < 12 ? dialer1_ : dialer2_;
@@ -419,6 +461,35 @@ void MainWindow::Refresh() {
         QTimer::singleShot(0, this, [this] { ApplyStayOnTop(); });
     }
     refreshing_ = false;
+}
+
+void MainWindow::ApplyTabOrder() {
+    std::vector<QWidget*> order{nameBox_, phoneList_, numberBox_};
+    // The keypad reads as it is laid out: 1 2 3, 4 5 6, 7 8 9, * 0 #.
+    for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, Keypad::kStar, 0, Keypad::kHash})
+        order.push_back(digitKeys_[static_cast<size_t>(k)]);
+    // The calendar takes the keypad's place, so it comes at the same point.
+    if (calendar_ != nullptr) order.insert(order.end(), {calendar_, calendarReset_});
+    order.insert(order.end(), {clrKey_, dialKey_, startStopKey_, doneKey_, cardBox_, prevNext_});
+    for (SpeedDialPanel* panel : {dialer1_, dialer2_}) {
+        for (int i = 0; i < 12; ++i) order.push_back(panel->Button(i));
+        if (panel == dialer1_) order.insert(order.end(), {edit1_, more_});
+    }
+    order.push_back(edit2_);
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void MainWindow::NameElapsedTime() {
+    const QString shown = elapsed_->Caption();
+    // A running timer changes every second, faster than a screen reader can
+    // speak: its name moves on with the minute and catches up when it stops.
+    const auto minutes = [](const QString& t) { return t.section(QLatin1Char(':'), 0, -2); };
+    if (ctx_.call.TimerDisplay && !elapsedNamed_.isNull() &&
+        minutes(shown) == minutes(elapsedNamed_)) {
+        return;
+    }
+    elapsedNamed_ = shown;
+    SetValueName(elapsed_, QStringLiteral("Elapsed Time"), shown);
 }
 
 void MainWindow::ApplyWidth() {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "mainwin/keypad.h"
 #include "mainwin/mainmenu.h"
@@ -73,6 +74,9 @@ private:
     // Fixes the window to the size of what it shows.
     void FitSize();
     void ApplyStayOnTop();
+    void NameElapsedTime();
+    // Tab follows the layout: keypad side top to bottom, then the speed dialers.
+    void ApplyTabOrder();
 
     AppContext& ctx_;
     Keypad keypad_;
@@ -94,6 +98,8 @@ private:
     QWidget* calendarPage_ = nullptr;  // built when first shown
     MonthCalendar* calendar_ = nullptr;
     QWidget* toneKeypadPanel_ = nullptr;
+    QPushButton* doneKey_ = nullptr;
+    QPushButton* calendarReset_ = nullptr;
     Panel3D* callStatus_ = nullptr;
     Panel3D* modemStatus_ = nullptr;
     Panel3D* elapsed_ = nullptr;
@@ -116,4 +122,5 @@ private:
     QTimer* replyTimer_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     bool refreshing_ = false;
+    QString elapsedNamed_;  // the elapsed time the screen reader was last given
 };

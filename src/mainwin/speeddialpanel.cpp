@@ -13,7 +13,10 @@ SpeedDialPanel::SpeedDialPanel(const QString& title, int first, QWidget* parent)
     grid->setSpacing(4);
     for (int i = 0; i < 12; ++i) {
         auto* b = new QPushButton(this);
-        b->setAccessibleName(QStringLiteral("Speed dial %1").arg(first + i + 1));
+        const QString role = QStringLiteral("Speed dial %1").arg(first + i + 1);
+        b->setObjectName(role);
+        b->setAccessibleDescription(role);
+        b->setAccessibleName(role + QStringLiteral(", empty"));
         b->setMinimumWidth(110);
         b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, [this, first, i] { emit Clicked(first + i); });
@@ -36,4 +39,9 @@ void SpeedDialPanel::SetCaption(int i, const QString& caption) {
     QString shown = caption;
     shown.replace(u'&', QLatin1String("&&"));
     if (b->text() != shown) b->setText(shown);
+    // The button reads its caption; one without says which it is.
+    const QString name = caption.trimmed().isEmpty()
+                             ? b->accessibleDescription() + QStringLiteral(", empty")
+                             : caption.trimmed();
+    if (b->accessibleName() != name) b->setAccessibleName(name);
 }

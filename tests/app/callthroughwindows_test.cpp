@@ -25,7 +25,7 @@ namespace {
 template <typename T>
 T* Find(QWidget* window, const QString& accessibleName) {
     for (T* w : window->findChildren<T*>())
-        if (w->accessibleName() == accessibleName) return w;
+        if (w->accessibleName() == accessibleName || w->objectName() == accessibleName) return w;
     return nullptr;
 }
 

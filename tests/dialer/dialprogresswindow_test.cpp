@@ -47,7 +47,7 @@ bool EventsUntil(const std::function<bool()>& done) {
 
 QPushButton* ButtonNamed(QWidget& w, const QString& accessibleName) {
     for (QPushButton* b : w.findChildren<QPushButton*>())
-        if (b->accessibleName() == accessibleName) return b;
+        if (b->accessibleName() == accessibleName || b->objectName() == accessibleName) return b;
     return nullptr;
 }
 

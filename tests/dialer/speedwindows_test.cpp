@@ -30,7 +30,7 @@ namespace {
 template <typename T>
 T* Find(const QWidget& window, const QString& accessibleName) {
     for (T* w : window.findChildren<T*>())
-        if (w->accessibleName() == accessibleName) return w;
+        if (w->accessibleName() == accessibleName || w->objectName() == accessibleName) return w;
     ADD_FAILURE() << "no control " << accessibleName.toStdString();
     return nullptr;
 }

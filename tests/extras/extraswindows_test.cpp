@@ -42,7 +42,7 @@ protected:
     template <typename T>
     static T* Named(QWidget* in, const QString& name) {
         for (T* w : in->findChildren<T*>()) {
-            if (w->accessibleName() == name) return w;
+            if (w->accessibleName() == name || w->objectName() == name) return w;
         }
         return nullptr;
     }

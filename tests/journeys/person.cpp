@@ -155,7 +155,9 @@ void Person::Poll() {
 
 void Person::Click(QWidget* window, const QString& caption) {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        if ((b->text() == caption || b->accessibleName() == caption) && b->isVisible()) {
+        if ((b->text() == caption || b->accessibleName() == caption ||
+             b->objectName() == caption) &&
+            b->isVisible()) {
             EXPECT_TRUE(b->isEnabled()) << caption.toStdString() << " is disabled";
             QTest::mouseClick(b, Qt::LeftButton);
             return;

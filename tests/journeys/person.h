@@ -48,9 +48,12 @@ public:
     // label of one of the program's question windows.
     static QString TextOf(QWidget* modal);
     template <typename T>
+    // A control that shows a value reads it in its accessible name; its
+    // object name says what it is.
     static T* Find(QWidget* window, const QString& accessibleName) {
         for (T* w : window->findChildren<T*>())
-            if (w->accessibleName() == accessibleName) return w;
+            if (w->accessibleName() == accessibleName || w->objectName() == accessibleName)
+                return w;
         return nullptr;
     }
 

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <map>
 
 #include "base/bookfiles.h"
@@ -185,7 +186,9 @@ TEST_F(MainWindowTest, EveryControlIsThereUnderItsAccessibleName) {
     ctx.main.calendarVisible = true;  // the calendar page is made on its first showing
     w.Refresh();
     QStringList names;
-    for (QWidget* child : w.findChildren<QWidget*>()) names << child->accessibleName();
+    // A control that shows a value is found by what it is (its object name).
+    for (QWidget* child : w.findChildren<QWidget*>())
+        names << child->accessibleName() << child->objectName();
     for (const char* n : {"Name",
                           "Number",
                           "Phone list",
@@ -232,8 +235,8 @@ TEST_F(MainWindowTest, CommandsWithoutAnActionYetAreDisabledNotDead) {
     EXPECT_FALSE(w.menu().Action(MenuCommand::Options)->isEnabled());
     EXPECT_FALSE(w.menu().Action(MenuCommand::BookButton, 1)->isEnabled());
     for (QPushButton* b : w.findChildren<QPushButton*>()) {
-        if (b->accessibleName() == "Dial" || b->accessibleName() == "Start/Stop" ||
-            b->accessibleName() == "Edit 1" || b->accessibleName().startsWith("Speed dial")) {
+        if (b->accessibleName() == "Dial" || b->objectName() == "Start/Stop" ||
+            b->accessibleName() == "Edit 1" || b->objectName().startsWith("Speed dial")) {
             EXPECT_FALSE(b->isEnabled()) << b->accessibleName().toStdString();
         }
     }
@@ -299,7 +302,7 @@ TEST_F(MainWindowTest, TheWindowShowsTheCoreStateAndTypingGoesThroughTheKeypad) 
         if (l->accessibleName() == "Call Timer Off") {
             EXPECT_TRUE(l->isVisible());
         }
-        if (l->accessibleName() == "Password") {
+        if (l->objectName() == "Password") {
             EXPECT_EQ(l->text(), "Password active");
         }
     }
@@ -395,3 +398,147 @@ TEST_F(MainWindowTest, MenuShortcutsReachTheirHandlersFromTheNumberBox) {
 }
 
 }  // namespace
+
+namespace {
+
+QWidget* ByObjectName(QWidget& w, const QString& name) {
+    QWidget* found = w.findChild<QWidget*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, ControlsThatShowAValueReadItInTheirNames) {
+    MainWindow w(ctx);
+    ctx.main.callStatus = QStringLiteral(" Call in Progress ");
+    ctx.main.modemStatus = QStringLiteral("No Modem");
+    ctx.main.passwordLabel = QStringLiteral("No Password Protection");
+    ctx.main.startStopCaption = QStringLiteral("&Stop");
+    ctx.main.cardBoxCaption = QStringLiteral("Telco Card");
+    ctx.main.dateText = QStringLiteral("Mon 01 Jan 2024");
+    ctx.main.timeText = QStringLiteral("10:15:32");
+    ctx.main.alarmTimeText = QStringLiteral("06:30");
+    ctx.main.bookLabel = QStringLiteral("book 2");
+    ctx.speed[0].name = QStringLiteral(" Alice ");
+    ctx.speed[1].name = QStringLiteral("A&B");
+    w.Refresh();
+    const struct {
+        const char* what;
+        const char* name;
+    } cases[] = {
+        {"Call status", "Call status: Call in Progress"},
+        {"Modem status", "Modem status: No Modem"},
+        {"Password", "No Password Protection"},
+        {"Start/Stop", "Stop"},
+        {"Calling Card", "Telco Card"},
+        {"Date", "Date: Mon 01 Jan 2024"},
+        {"Time", "Time: 10:15"},  // to the minute: the clock would talk every second
+        {"Elapsed Time", "Elapsed Time: 00:00:00"},
+        {"Alarm time", "Alarm time: 06:30"},
+        {"Alarm", "Alarm: 06:30"},
+        {"Book", "book 2"},
+        {"Speed dial 1", "Alice"},
+        {"Speed dial 2", "A&B"},
+        {"Speed dial 3", "Speed dial 3, empty"},
+        {"Speed dial 24", "Speed dial 24, empty"},
+    };
+    for (const auto& c : cases) {
+        QWidget* control = ByObjectName(w, QString::fromLatin1(c.what));
+        if (control == nullptr) continue;
+        EXPECT_EQ(control->accessibleName(), QString::fromLatin1(c.name)) << c.what;
+        EXPECT_FALSE(control->accessibleDescription().isEmpty()) << c.what;
+    }
+    // Values shown later are read too: the name follows the caption.
+    ctx.main.callStatus = QStringLiteral("No Call in Progress");
+    ctx.speed[0].name.clear();
+    w.Refresh();
+    EXPECT_EQ(ByObjectName(w, "Call status")->accessibleName(),
+              QStringLiteral("Call status: No Call in Progress"));
+    EXPECT_EQ(ByObjectName(w, "Speed dial 1")->accessibleName(),
+              QStringLiteral("Speed dial 1, empty"));
+}
+
+TEST_F(MainWindowTest, TheRunningElapsedTimeIsNamedOnTheMinuteAndExactlyOnceStopped) {
+    MainWindow w(ctx);
+    QWidget* elapsed = ByObjectName(w, "Elapsed Time");
+    ASSERT_NE(elapsed, nullptr);
+    ctx.call.TimerDisplay = true;
+    const struct {
+        const char* shown;
+        const char* name;
+    } running[] = {
+        {"00:00:01", "Elapsed Time: 00:00:01"},  // a new call: the first second is heard
+        {"00:00:59", "Elapsed Time: 00:00:01"}, {"00:01:00", "Elapsed Time: 00:01:00"},
+        {"00:01:30", "Elapsed Time: 00:01:00"}, {"01:00:02", "Elapsed Time: 01:00:02"},
+    };
+    ctx.main.elapsedText = QStringLiteral("00:03:27");  // the last call's time
+    ctx.call.TimerDisplay = false;
+    w.Refresh();
+    ctx.call.TimerDisplay = true;
+    for (const auto& c : running) {
+        ctx.main.elapsedText = QString::fromLatin1(c.shown);
+        w.Refresh();
+        EXPECT_EQ(elapsed->accessibleName(), QString::fromLatin1(c.name)) << c.shown;
+    }
+    ctx.main.elapsedText = QStringLiteral("01:00:09");
+    ctx.call.TimerDisplay = false;
+    w.Refresh();
+    EXPECT_EQ(elapsed->accessibleName(), QStringLiteral("Elapsed Time: 01:00:09"));
+}
+
+TEST_F(MainWindowTest, TabFollowsTheLayoutAndReachesTheCalendarAndBothSpeedDialers) {
+    struct NoActions : KeypadActions {
+        void DialKey() override {}
+        void StartStopKey() override {}
+        void SendTone(QChar) override {}
+    } actions;
+    ctx.main.wide = true;
+    MainWindow w(ctx);
+    w.keypad().SetActions(&actions);
+    w.onSpeedButton = [](int) {};
+    w.onSpeedEdit = [](int) {};
+    w.onMoreDialers = [] {};
+    w.onCardBox = [](bool) {};
+    ctx.main.clrEnabled = ctx.main.dialEnabled = ctx.main.phoneListEnabled = true;
+    ctx.main.toneKeypadVisible = ctx.main.cardBoxVisible = ctx.main.prevNextVisible = true;
+    const auto walk = [&w](Qt::Key key) {
+        QStringList walked;
+        QWidget* start = QApplication::focusWidget();
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QWidget* at = QApplication::focusWidget();
+            if (at == start) break;
+            const QString what = at->objectName().isEmpty() || at->objectName().startsWith("qt_")
+                                     ? at->accessibleName().section(QLatin1Char(':'), 0, 0)
+                                     : at->objectName();
+            walked << what;
+        }
+        return walked;
+    };
+    QStringList keypad{"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
+    for (bool calendar : {false, true}) {
+        ctx.main.calendarVisible = calendar;
+        w.Refresh();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ByObjectName(w, "Speed dial 24")->setFocus();
+        QStringList expected{"Edit 2", "Name", "Phone list", "Number"};
+        expected << (calendar ? QStringList{"Calendar", "reset"} : keypad);
+        expected << "CLR"
+                 << "Dial"
+                 << "Start/Stop"
+                 << "Done"
+                 << "Calling Card"
+                 << "Prev/Next";
+        for (int i = 1; i <= 12; ++i) expected << QStringLiteral("Speed dial %1").arg(i);
+        expected << "Edit 1"
+                 << "More";
+        for (int i = 13; i <= 23; ++i) expected << QStringLiteral("Speed dial %1").arg(i);
+        EXPECT_EQ(walk(Qt::Key_Tab).join(u','), expected.join(u',')) << calendar;
+        ByObjectName(w, "Speed dial 24")->setFocus();
+        QStringList back(expected.rbegin(), expected.rend());
+        EXPECT_EQ(walk(Qt::Key_Backtab).join(u','), back.join(u',')) << calendar;
+    }
+}

@@ -2,7 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QLocale>
 #include <QTextCharFormat>
+#include <utility>
+
+#include "mainwin/controls/valuename.h"
 
 MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
     setAccessibleName(QStringLiteral("Calendar"));
@@ -25,6 +29,26 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
         view_->viewport()->installEventFilter(this);
         connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::OnClicked);
     }
+    // The keyboard works in the day grid; a screen reader hears the date
+    // chosen there, and the calendar's own buttons by what they do.
+    const std::pair<const char*, const char*> parts[] = {
+        {"qt_calendar_prevmonth", "Previous month"},
+        {"qt_calendar_nextmonth", "Next month"},
+        {"qt_calendar_yearedit", "Year"},
+    };
+    for (const auto& [objectName, name] : parts) {
+        if (QWidget* part = findChild<QWidget*>(QLatin1String(objectName)))
+            part->setAccessibleName(QString::fromLatin1(name));
+    }
+    NameSelectedDate();
+}
+
+void MonthCalendar::NameSelectedDate() {
+    if (view_ == nullptr) return;
+    const QString role = accessibleName();
+    const QString date = QLocale().toString(selectedDate(), QLocale::LongFormat);
+    SetValueName(view_, role, date);
+    if (view_->accessibleDescription() != role) view_->setAccessibleDescription(role);
 }
 
 void MonthCalendar::SetSelectedDate(QDate date) {
@@ -98,6 +122,7 @@ bool MonthCalendar::eventFilter(QObject* watched, QEvent* event) {
 
 void MonthCalendar::OnSelectionChanged() {
     changedSincePress_ = true;
+    NameSelectedDate();
     if (settingDate_) return;  // SetSelectedDate raises the event itself
     emit DateChanged(selectedDate());
 }

@@ -56,6 +56,8 @@ protected:
 
 private:
     void OnSelectionChanged();
+    // The day grid takes the focus, so it carries the name and the date.
+    void NameSelectedDate();
     void OnClicked(QDate date);
 
     QAbstractItemView* view_ = nullptr;

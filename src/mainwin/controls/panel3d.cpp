@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "mainwin/controls/colours.h"
+#include "mainwin/controls/valuename.h"
 
 namespace {
 
@@ -23,11 +24,22 @@ Panel3D::Panel3D(const QString& caption, QWidget* parent, Bevel bevel) : QLabel(
 }
 
 void Panel3D::SetCaption(const QString& caption) {
+    if (!role_.isEmpty()) {
+        if (caption != text()) setText(caption);
+        SetValueName(this, role_, caption);
+        return;
+    }
     const QString name = accessibleName();
     if (name.isEmpty() || name == WithoutAccessKey(text())) {
         setAccessibleName(WithoutAccessKey(caption));
     }
     setText(caption);
+}
+
+void Panel3D::SetValueRole(const QString& role) {
+    role_ = role;
+    setAccessibleDescription(role);
+    SetValueName(this, role_, text());
 }
 
 void Panel3D::SetBevel(Bevel bevel) {

@@ -14,8 +14,11 @@ public:
 
     QString Caption() const { return text(); }
     // The accessible name follows the caption (without "&") unless it was
-    // set to something else.
+    // set to something else, or reads "<role>: <caption>" once a role is set.
     void SetCaption(const QString& caption);
+    // For a panel that shows a value: the role goes before the caption in the
+    // name and into the description, so a screen reader hears both.
+    void SetValueRole(const QString& role);
 
     Bevel bevel() const { return bevel_; }
     void SetBevel(Bevel bevel);
@@ -36,5 +39,6 @@ protected:
 
 private:
     Bevel bevel_ = Bevel::kSunken;
+    QString role_;
     bool pressed_ = false;
 };

@@ -2,11 +2,12 @@
 
 #include <QTimer>
 
+#include "mainwin/controls/valuename.h"
 #include "mainwin/controls/zoneoffset.h"
 
 TimeOfDayDisplay::TimeOfDayDisplay(QWidget* parent)
     : QLabel(parent), timeSource_([] { return QTime::currentTime(); }), timer_(new QTimer(this)) {
-    setAccessibleName(QStringLiteral("Time"));
+    setAccessibleDescription(QStringLiteral("Time"));
     setAlignment(Qt::AlignCenter);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // Polling a little faster than once a second keeps the seconds from
@@ -41,8 +42,19 @@ QTime TimeOfDayDisplay::DisplayedTime() const {
 }
 
 void TimeOfDayDisplay::Refresh() {
-    const QString shown = FormatTimeOfDay(DisplayedTime(), timeMode_, amPmLabel_);
+    const QTime time = DisplayedTime();
+    const QString shown = FormatTimeOfDay(time, timeMode_, amPmLabel_);
     if (shown != text()) setText(shown);
+    // A screen reader hears the time to the minute: a name that changed every
+    // second would be announced faster than it can be spoken. A name the
+    // window gave the display stays.
+    if (accessibleName().isEmpty() || accessibleName() == ownName_) {
+        QString toMinute = shown;
+        const qsizetype seconds = toMinute.lastIndexOf(QLatin1Char(':'));
+        if (seconds > 0) toMinute.remove(seconds, 3);
+        ownName_ = ValueName(QStringLiteral("Time"), toMinute);
+        SetValueName(this, QString(), ownName_);
+    }
 }
 
 void TimeOfDayDisplay::showEvent(QShowEvent* event) {

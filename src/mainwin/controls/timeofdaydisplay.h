@@ -46,5 +46,6 @@ private:
     int amPmLabel_ = 0;
     qint16 zoneOffset_ = 0;
     std::function<QTime()> timeSource_;
+    QString ownName_;
     QTimer* timer_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCharFormat>
@@ -150,6 +151,28 @@ TEST_F(MonthCalendarTest, EachMarkingHasItsOwnLook) {
     EXPECT_TRUE(calendar_.dateTextFormat().isEmpty());
     calendar_.SetSelectedDate(QDate(2024, 3, 15));
     EXPECT_EQ(calendar_.DayMarking(4), MonthCalendar::kNormal);
+}
+
+TEST_F(MonthCalendarTest, TheDayGridTakingTheFocusReadsTheSelectedDate) {
+    auto* view =
+        calendar_.findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(calendar_.focusProxy(), view);
+    const QDate date(2024, 2, 29);
+    calendar_.SetSelectedDate(date);
+    EXPECT_EQ(view->accessibleName(),
+              QStringLiteral("Calendar: ") + QLocale().toString(date, QLocale::LongFormat));
+    // The keyboard moves the day, and the name with it.
+    calendar_.show();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(calendar_.SelectedDate(), date.addDays(1));
+    EXPECT_EQ(view->accessibleName(), QStringLiteral("Calendar: ") +
+                                          QLocale().toString(date.addDays(1), QLocale::LongFormat));
+    for (const char* part :
+         {"qt_calendar_prevmonth", "qt_calendar_nextmonth", "qt_calendar_yearedit"})
+        EXPECT_FALSE(calendar_.findChild<QWidget*>(QLatin1String(part))->accessibleName().isEmpty())
+            << part;
 }
 
 }  // namespace

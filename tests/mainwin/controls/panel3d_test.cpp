@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "mainwin/controls/colours.h"
+#include "mainwin/controls/valuename.h"
 #include "qtapp.h"
 
 namespace {
@@ -55,6 +56,36 @@ TEST_F(Panel3DTest, ColoursOfAPlainButton) {
     SetColours(&button, back, QColor());
     EXPECT_EQ(button.palette().color(QPalette::Button), back);
     EXPECT_EQ(button.palette().color(QPalette::ButtonText), fore);
+}
+
+TEST(ValueName, TheRoleGoesBeforeTheShownValue) {
+    const struct {
+        const char* role;
+        const char* value;
+        const char* name;
+    } cases[] = {
+        {"Call status", " Call in Progress ", "Call status: Call in Progress"},
+        {"Call status", "", "Call status"},
+        {"Call status", "  ", "Call status"},
+        {"", "&Stop", "Stop"},
+        {"Card", "A && B", "Card: A & B"},
+        {"Remarks", "two\nlines", "Remarks: two lines"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ValueName(QString::fromLatin1(c.role), QString::fromLatin1(c.value)),
+                  QString::fromLatin1(c.name))
+            << c.role << "|" << c.value;
+    }
+}
+
+TEST_F(Panel3DTest, APanelWithARoleReadsItBeforeItsCaption) {
+    Panel3D panel;
+    panel.SetValueRole(QStringLiteral("Modem status"));
+    EXPECT_EQ(panel.accessibleName(), QStringLiteral("Modem status"));
+    EXPECT_EQ(panel.accessibleDescription(), QStringLiteral("Modem status"));
+    panel.SetCaption(QStringLiteral(" Modem Dialing "));
+    EXPECT_EQ(panel.Caption(), QStringLiteral(" Modem Dialing "));
+    EXPECT_EQ(panel.accessibleName(), QStringLiteral("Modem status: Modem Dialing"));
 }
 
 }  // namespace

@@ -54,4 +54,20 @@ TEST_F(TimeOfDayDisplayTest, KeepsItselfCurrent) {
     EXPECT_EQ(display_.text(), QStringLiteral("08:00:00"));
 }
 
+TEST_F(TimeOfDayDisplayTest, AScreenReaderHearsTheTimeToTheMinuteUnlessTheWindowNamedIt) {
+    display_.SetTimeMode(0);
+    display_.SetAM_PM_label(1);
+    EXPECT_EQ(display_.accessibleName(), QStringLiteral("Time: 11:50 PM"));
+    now_ = QTime(23, 50, 59);  // the seconds move, the name stays
+    display_.Refresh();
+    EXPECT_EQ(display_.accessibleName(), QStringLiteral("Time: 11:50 PM"));
+    now_ = QTime(23, 51, 0);
+    display_.Refresh();
+    EXPECT_EQ(display_.accessibleName(), QStringLiteral("Time: 11:51 PM"));
+    display_.setAccessibleName(QStringLiteral("Local time"));
+    now_ = QTime(23, 52, 0);
+    display_.Refresh();
+    EXPECT_EQ(display_.accessibleName(), QStringLiteral("Local time"));
+}
+
 }  // namespace
