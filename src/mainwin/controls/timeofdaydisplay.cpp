@@ -52,7 +52,7 @@ void TimeOfDayDisplay::Refresh() {
         QString toMinute = shown;
         const qsizetype seconds = toMinute.lastIndexOf(QLatin1Char(':'));
         if (seconds > 0) toMinute.remove(seconds, 3);
-        ownName_ = ValueName(QStringLiteral("Time"), toMinute);
+        ownName_ = CaptionValueName(QStringLiteral("Time"), toMinute);
         SetValueName(this, QString(), ownName_);
     }
 }

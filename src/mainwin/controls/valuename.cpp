@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-QString ValueName(const QString& role, const QString& value) {
+QString CaptionValueName(const QString& role, const QString& value) {
     QString shown = value;
     shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     shown.remove(QLatin1Char('&'));
@@ -14,6 +14,6 @@ QString ValueName(const QString& role, const QString& value) {
 }
 
 void SetValueName(QWidget* widget, const QString& role, const QString& value) {
-    const QString name = ValueName(role, value);
+    const QString name = CaptionValueName(role, value);
     if (widget->accessibleName() != name) widget->setAccessibleName(name);
 }

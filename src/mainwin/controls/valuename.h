@@ -7,7 +7,7 @@
 class QWidget;
 
 // The value is taken as a caption: "&" marks an access key, "&&" is a "&".
-QString ValueName(const QString& role, const QString& value);
+QString CaptionValueName(const QString& role, const QString& value);
 
 // Names the control. Qt announces every setAccessibleName as a change, so an
 // unchanged name is left alone and nothing is heard twice.

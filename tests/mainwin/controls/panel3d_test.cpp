@@ -72,7 +72,7 @@ TEST(ValueName, TheRoleGoesBeforeTheShownValue) {
         {"Remarks", "two\nlines", "Remarks: two lines"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ValueName(QString::fromLatin1(c.role), QString::fromLatin1(c.value)),
+        EXPECT_EQ(CaptionValueName(QString::fromLatin1(c.role), QString::fromLatin1(c.value)),
                   QString::fromLatin1(c.name))
             << c.role << "|" << c.value;
     }
