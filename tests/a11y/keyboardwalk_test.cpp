@@ -1,0 +1,194 @@
+// Every window of the real program walked with the keyboard alone, as a
+// person who uses no mouse walks it: Tab from the first control goes through
+// every control once and comes back, Shift+Tab walks the same way backwards,
+// and Esc closes a dialog.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QStringList>
+#include <QtTest/QTest>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "bookfile.h"
+#include "journey.h"
+#include "mainwin/mainwindow.h"
+#include "mainwin/menucommand.h"
+
+namespace {
+
+QWidget* Final(QWidget* w) {
+    while (w && w->focusProxy()) w = w->focusProxy();
+    return w;
+}
+
+QString Called(const QWidget* w) {
+    if (!w) return "(nothing)";
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    return w->metaObject()->className();
+}
+
+// The radio buttons of one exclusive group are one stop for Tab (the chosen
+// one, or the first); the arrow keys move within the group. The group's key:
+// its QButtonGroup, or the parent of auto-exclusive buttons.
+const QObject* RadioGroup(const QWidget* w) {
+    auto* radio = qobject_cast<const QRadioButton*>(w);
+    if (!radio) return nullptr;
+    if (QButtonGroup* group = radio->group()) return group->exclusive() ? group : nullptr;
+    return radio->autoExclusive() ? radio->parentWidget() : nullptr;
+}
+
+// The controls of `window` Tab must reach, those it may reach, and the radio
+// groups it must enter.
+void Controls(QWidget* window, std::set<QWidget*>* must, std::set<QWidget*>* may,
+              std::map<const QObject*, QString>* groups) {
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->window() != window || !c->isVisibleTo(window) || !c->isEnabled()) continue;
+        if (!(c->focusPolicy() & Qt::TabFocus)) continue;
+        QWidget* control = Final(c);
+        if (const QObject* group = RadioGroup(control)) {
+            may->insert(control);
+            groups->emplace(group, Called(control));
+        } else {
+            must->insert(control);
+        }
+    }
+}
+
+QWidget* Focused(QWidget* window) {
+    return window->focusWidget();
+}
+
+void Press(QWidget* window, Qt::Key key) {
+    QWidget* at = Focused(window);
+    QTest::keyClick(at ? at : window, key);
+}
+
+void Walk(QWidget* window) {
+    const std::string where = window->windowTitle().toStdString();
+    std::set<QWidget*> must;
+    std::set<QWidget*> may;
+    std::map<const QObject*, QString> groups;
+    Controls(window, &must, &may, &groups);
+    ASSERT_FALSE(must.empty() && may.empty()) << where << ": no control takes the keyboard";
+    if (!Focused(window) ||
+        (!must.count(Final(Focused(window))) && !may.count(Final(Focused(window)))))
+        Press(window, Qt::Key_Tab);
+    QWidget* start = Final(Focused(window));
+    ASSERT_NE(start, nullptr) << where << ": Tab focuses nothing";
+
+    std::vector<QWidget*> forward{start};
+    const size_t limit = must.size() + may.size() + 1;
+    for (size_t i = 0; i < limit; ++i) {
+        QWidget* before = Final(Focused(window));
+        Press(window, Qt::Key_Tab);
+        QWidget* now = Final(Focused(window));
+        if (now == before && must.size() + groups.size() > 1) {
+            ADD_FAILURE() << where << ": Tab does not leave " << Called(now).toStdString();
+            return;
+        }
+        if (now == start) break;
+        forward.push_back(now);
+    }
+    EXPECT_EQ(Final(Focused(window)), start)
+        << where << ": Tab never comes back to " << Called(start).toStdString();
+    std::set<QWidget*> reached;
+    for (QWidget* w : forward) {
+        EXPECT_TRUE(reached.insert(w).second)
+            << where << ": Tab reaches " << Called(w).toStdString() << " twice";
+        EXPECT_TRUE(must.count(w) || may.count(w))
+            << where << ": Tab reaches " << Called(w).toStdString() << ", not a visible control";
+    }
+    QStringList order;
+    for (QWidget* w : forward) order << Called(w);
+    for (QWidget* w : must)
+        EXPECT_TRUE(reached.count(w)) << where << ": Tab never reaches " << Called(w).toStdString()
+                                      << "; it goes " << order.join(" > ").toStdString();
+    std::set<const QObject*> entered;
+    for (QWidget* w : forward) entered.insert(RadioGroup(w));
+    for (const auto& [group, member] : groups)
+        EXPECT_TRUE(entered.count(group))
+            << where << ": Tab never reaches the group of " << member.toStdString();
+
+    // Backwards: the same controls in the opposite order.
+    const size_t n = forward.size();
+    for (size_t k = n; k-- > 0;) {
+        Press(window, Qt::Key_Backtab);
+        QWidget* now = Final(Focused(window));
+        if (now != forward[k]) {
+            ADD_FAILURE() << where << ": Shift+Tab from "
+                          << Called(forward[(k + 1) % n]).toStdString() << " goes to "
+                          << Called(now).toStdString() << ", not to "
+                          << Called(forward[k]).toStdString();
+            return;
+        }
+    }
+}
+
+// Esc closes the window; one that stays is closed by its close box so the walk goes on.
+void EscapeCloses(QWidget* window) {
+    const std::string where = window->windowTitle().toStdString();
+    Press(window, Qt::Key_Escape);
+    QApplication::processEvents();
+    if (window->isVisible()) {
+        ADD_FAILURE() << where << ": Esc does not close it";
+        window->close();
+    }
+}
+
+QWidget* TopWindow(const QString& caption) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == caption) return w;
+    return nullptr;
+}
+
+class KeyboardWalk : public Journey {};
+
+TEST_F(KeyboardWalk, EveryWindowIsWalkedWithTabAndClosedWithEsc) {
+    struct Window {
+        MenuCommand command;
+        int book;
+        QString caption;
+        bool modal;
+    };
+    const Window windows[] = {
+        {MenuCommand::BookButton, 1, "Book 1", true},
+        {MenuCommand::ViewEdit, 1, "Book 1", true},
+        {MenuCommand::ComPortSetup, 0, "Com Port Setup", true},
+        {MenuCommand::ChangeSysTime, 0, "Set System Time", true},
+        {MenuCommand::Options, 0, "Vokari Options", true},
+        {MenuCommand::ChangeColors, 0, "Vokari Colors", true},
+        {MenuCommand::CopyBook, 0, "Copy Address Book", true},
+        {MenuCommand::JobAdd, 0, "Job Code Data", true},
+        {MenuCommand::About, 0, "About Vokari", true},
+        {MenuCommand::Calendar, 0, "Vokari Appointment Book1", false},
+        {MenuCommand::WorldClock, 0, "World Clock", false},
+        {MenuCommand::HelpMore, 0, "Vokari Help System", false},
+    };
+    WriteBook(1, {"Smith, Alice", "Jones, Bob", "Brown, Carol"});
+    person.When(
+        "the main window", [this] { return Idle(); }, [this] { Walk(&main()); });
+    for (const Window& w : windows) {
+        Choose(w.caption, w.command, w.book);
+        if (w.modal) {
+            person.Answers(w.caption, [](QWidget* window) {
+                Walk(window);
+                EscapeCloses(window);
+            });
+        } else {
+            person.When(
+                w.caption, [c = w.caption] { return TopWindow(c) != nullptr; },
+                [c = w.caption] {
+                    Walk(TopWindow(c));
+                    EscapeCloses(TopWindow(c));
+                });
+        }
+    }
+    CloseWhen("close", [this] { return Idle(); });
+    ASSERT_EQ(Run(), StartResult::Running);
+}
+
+}  // namespace
