@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -46,6 +47,9 @@ CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
     connect(today_, &QPushButton::clicked, this,
             [this] { Forward([](AppointmentCalendar& c) { c.GoToToday(); }); });
     connect(exit_, &QPushButton::clicked, this, &QWidget::close);
+    // Esc leaves the window as Exit does, as it leaves every dialog.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     row->addWidget(clock_);
     row->addStretch();
     row->addWidget(today_);
@@ -55,6 +59,9 @@ CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
     dayText_ = new QPlainTextEdit(central);
     dayText_->setAccessibleName(QStringLiteral("Day text"));
     dayText_->setMinimumWidth(320);
+    // Tab moves on to the next control, as everywhere else: a text box that
+    // kept it would trap a user without a mouse.
+    dayText_->setTabChangesFocus(true);
     connect(dayText_, &QPlainTextEdit::textChanged, this, [this] {
         if (settingText_) return;
         const QString text = DayText();

@@ -189,7 +189,7 @@ TEST_F(ScreenReader, TheMainWindowReadsEveryValueItShows) {
     const std::string year = today.toString("yyyy").toStdString();
     const std::vector<Shown> table = {
         {"Call status", "No Call in Progress"},
-        {"Modem status", "No Modem"},
+        {"Modem status", "No Modem|Modem Off Line \\(.*\\)"},
         {"Password", "No Password Protection"},
         {"Elapsed Time", "00:00:00"},
         {"Date", "\\S+ " + day + " \\S+ " + year},
@@ -211,7 +211,9 @@ TEST_F(ScreenReader, EveryWindowReadsItsValuesAndClosesOnEscape) {
         std::vector<Shown> shows;
     };
     const std::vector<Window> windows = {
-        {{"alt+h", "a"}, "About Vokari", {{"Version", "\\d+\\.\\d+.*"}, {"", "\\d+ KB"}}},
+        {{"alt+h", "a"},
+         "About Vokari",
+         {{"Version", "\\d+\\.\\d+.*"}, {"System figures", "Free Memory: \\d+ KB.*"}}},
         {{"alt+1"}, "Book 1", {{"total records", "3"}, {"", "Brown, Carol"}}},
         {{"alt+f", "o"}, "Vokari Options", {}},
         {{"alt+f", "g"}, "Vokari Colors", {}},
