@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStringList>
 #include <QtTest/QTest>
@@ -131,9 +132,11 @@ void Walk(QWidget* window) {
 // Esc closes the window; one that stays is closed by its close box so the walk goes on.
 void EscapeCloses(QWidget* window) {
     const std::string where = window->windowTitle().toStdString();
+    // A window that deletes itself once closed (the calendar) is gone after Esc.
+    const QPointer<QWidget> guard(window);
     Press(window, Qt::Key_Escape);
     QApplication::processEvents();
-    if (window->isVisible()) {
+    if (guard && guard->isVisible()) {
         ADD_FAILURE() << where << ": Esc does not close it";
         window->close();
     }
