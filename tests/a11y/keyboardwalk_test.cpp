@@ -1,10 +1,14 @@
 // Every window of the real program walked with the keyboard alone, as a
 // person who uses no mouse walks it: Tab from the first control goes through
 // every control once and comes back, Shift+Tab walks the same way backwards,
-// and Esc closes a dialog.
+// Esc closes a dialog, and no two controls of a window share an access key.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStringList>
@@ -148,6 +152,42 @@ QWidget* TopWindow(const QString& caption) {
     return nullptr;
 }
 
+// The access key of a caption ("E&xit" is X), or none.
+QChar AccessKey(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&') continue;
+        if (caption[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return {};
+}
+
+// Every access key of a window's buttons, labelled fields, group boxes and
+// menu bar, each once: a clash makes Alt+key reach only one of them.
+QStringList AccessKeyClashes(QWidget* window) {
+    std::map<QChar, QStringList> holders;
+    auto note = [&](const QString& caption) {
+        const QChar key = AccessKey(caption);
+        if (!key.isNull()) holders[key] << QString(caption).remove(u'&');
+    };
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->window() != window || !c->isVisibleTo(window)) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) note(b->text());
+        if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy()) note(l->text());
+        if (auto* g = qobject_cast<QGroupBox*>(c)) note(g->title());
+        if (auto* bar = qobject_cast<QMenuBar*>(c))
+            for (QAction* a : bar->actions())
+                if (a->isVisible()) note(a->text());
+    }
+    QStringList clashes;
+    for (const auto& [key, names] : holders)
+        if (names.size() > 1) clashes << QString(key) + u'=' + names.join(u'/');
+    return clashes;
+}
+
 class KeyboardWalk : public Journey {};
 
 TEST_F(KeyboardWalk, EveryWindowIsWalkedWithTabAndClosedWithEsc) {
@@ -171,27 +211,41 @@ TEST_F(KeyboardWalk, EveryWindowIsWalkedWithTabAndClosedWithEsc) {
         {MenuCommand::WorldClock, 0, "World Clock", false},
         {MenuCommand::HelpMore, 0, "Vokari Help System", false},
     };
+    std::map<QString, QStringList> clashes;
     WriteBook(1, {"Smith, Alice", "Jones, Bob", "Brown, Carol"});
     person.When(
         "the main window", [this] { return Idle(); }, [this] { Walk(&main()); });
     for (const Window& w : windows) {
         Choose(w.caption, w.command, w.book);
         if (w.modal) {
-            person.Answers(w.caption, [](QWidget* window) {
+            person.Answers(w.caption, [&clashes](QWidget* window) {
                 Walk(window);
+                clashes[window->windowTitle()] = AccessKeyClashes(window);
                 EscapeCloses(window);
             });
         } else {
             person.When(
                 w.caption, [c = w.caption] { return TopWindow(c) != nullptr; },
-                [c = w.caption] {
+                [c = w.caption, &clashes] {
                     Walk(TopWindow(c));
+                    clashes[c] = AccessKeyClashes(TopWindow(c));
                     EscapeCloses(TopWindow(c));
                 });
         }
     }
     CloseWhen("close", [this] { return Idle(); });
     ASSERT_EQ(Run(), StartResult::Running);
+    // The one clash the window's own captions force: each of the four logs has
+    // its "&Normal" / "&Extended" pair, and Alt+N / Alt+E go from one to the next.
+    const std::map<QString, QStringList> forced = {
+        {"Vokari Options",
+         {"E=Extended/Extended/Extended/Extended", "N=Normal/Normal/Normal/Normal"}}};
+    EXPECT_EQ(clashes.size(), std::size(windows) - 1) << "one window is opened twice";
+    for (const auto& [window, found] : clashes) {
+        const auto known = forced.find(window);
+        EXPECT_EQ(found, known == forced.end() ? QStringList() : known->second)
+            << window.toStdString() << ": access keys used twice";
+    }
 }
 
 }  // namespace
