@@ -90,10 +90,14 @@ ComPortSetupWindow::ComPortSetupWindow(AppContext& ctx, QWidget* anchor)
         e->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
     }
     volumes->addWidget(volumeLo_);
-    volumes->addWidget(new QLabel(QStringLiteral("Lo"), this));
+    auto* lo = new QLabel(QStringLiteral("Lo"), this);
+    lo->setBuddy(volumeLo_);
+    volumes->addWidget(lo);
     volumes->addSpacing(12);
     volumes->addWidget(volumeHi_);
-    volumes->addWidget(new QLabel(QStringLiteral("Hi   Redial Vol"), this));
+    auto* hi = new QLabel(QStringLiteral("Hi   Redial Vol"), this);
+    hi->setBuddy(volumeHi_);
+    volumes->addWidget(hi);
     volumes->addStretch();
     form->addRow(QString(), volumes);
     v->addLayout(form);

@@ -62,7 +62,9 @@ OptionsWindow::OptionsWindow(Options& options, const ColourState& colours, QWidg
         auto* pair = new QButtonGroup(this);
         pair->addButton(normal_[i]);
         pair->addButton(extended_[i]);
-        logGrid->addWidget(new QLabel(log, logs), i, 0);
+        auto* logLabel = new QLabel(log, logs);
+        logLabel->setBuddy(titles_[i]);  // the label names the log's title box
+        logGrid->addWidget(logLabel, i, 0);
         logGrid->addWidget(titles_[i], i, 1);
         logGrid->addWidget(normal_[i], i, 2);
         logGrid->addWidget(extended_[i], i, 3);
@@ -96,8 +98,10 @@ OptionsWindow::OptionsWindow(Options& options, const ColourState& colours, QWidg
     middle->addWidget(beep);
 
     auto* redial = new QVBoxLayout;
-    redial->addWidget(new QLabel(QStringLiteral("Redial delay (seconds)"), this));
+    auto* redialLabel = new QLabel(QStringLiteral("Redial delay (seconds)"), this);
+    redial->addWidget(redialLabel);
     redialDelay_ = Box(QStringLiteral("Redial delay (seconds)"), this);
+    redialLabel->setBuddy(redialDelay_);
     redialDelay_->setToolTip(QStringLiteral("At most %1 characters").arg(kRedialDelayWidth));
     connect(redialDelay_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (const std::optional<QString> cut = options_.EditRedialDelay(text, filling_))

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 
 #include "extras/colourroles.h"
 #include "extras/colourswindow.h"
@@ -223,6 +224,14 @@ TEST_F(ExtrasWindowsTest, OptionsWindowShowsAndStoresTheChoice) {
     EXPECT_FALSE(window.envelopeButton()->isEnabled());
     EXPECT_FALSE(window.worldClockButton()->isEnabled());
     EXPECT_FALSE(window.helpButton()->isEnabled());
+    // Each label names its field, so a screen reader reads the field by it.
+    std::map<QString, QWidget*> buddies;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy()) buddies[label->text()] = label->buddy();
+    EXPECT_EQ(buddies[QStringLiteral("Log 2")], window.titleBox(2));
+    EXPECT_NE(buddies[QStringLiteral("Redial delay (seconds)")], nullptr);
+    EXPECT_EQ(buddies[QStringLiteral("Redial delay (seconds)")]->accessibleName(),
+              QStringLiteral("Redial delay (seconds)"));
 
     window.noKeypadBox()->setChecked(true);
     window.beepOffButton()->setChecked(true);
