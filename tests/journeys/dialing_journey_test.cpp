@@ -136,6 +136,11 @@ TEST_F(DialingJourney, StopInTheToneKeypadThenCloseEndsEverything) {
         [this] {
             EXPECT_TRUE(modem->Texts().contains("ATDT12;"));
             Person::Click(&main(), "1");
+            // A person stops once the tone is heard: the port writes its
+            // buffer from the event loop, and the digit must not be counted
+            // as sent after the close.
+            EXPECT_TRUE(
+                QTest::qWaitFor([this] { return modem->Texts().contains("ATDT1;"); }, 5000));
             Person::Click(&main(), "Start/Stop");
         });
     CloseWhen("close after the call", [this] { return Idle() && !ctx().call.Dialing; });
