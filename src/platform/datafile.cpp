@@ -50,8 +50,23 @@ int AccessFlags(QIODevice::OpenMode mode) {
     return flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 }
 
-// Closes `fd` when it is not a regular file; the descriptor, or -1.
-int KeepIfRegular(int fd, QString* error, struct stat* info) {
+// The open failed with `err`: a link or a special file says what it is, the
+// rest says the system's word.
+QString OpenFailure(const QByteArray& path, int err) {
+    struct stat info {};
+    if (::lstat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return KindReason(info.st_mode);
+    return Reason(err);
+}
+
+// The descriptor an open(2) of `path` gave, kept only when it is a regular
+// file (closed otherwise); -1 with the reason when the open failed or the
+// file is refused.
+int KeepIfRegular(int fd, const QByteArray& path, QString* error, struct stat* info) {
+    if (fd < 0) {
+        SetError(error, OpenFailure(path, errno));
+        return -1;
+    }
     if (::fstat(fd, info) != 0) {
         SetError(error, Reason(errno));
         ::close(fd);
@@ -65,15 +80,6 @@ int KeepIfRegular(int fd, QString* error, struct stat* info) {
     // Reads and writes of a regular file wait as usual from here on.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
-}
-
-// The open failed with `err`: a link or a special file says what it is, the
-// rest says the system's word.
-QString OpenFailure(const QByteArray& path, int err) {
-    struct stat info {};
-    if (::lstat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        return KindReason(info.st_mode);
-    return Reason(err);
 }
 
 QString TemporaryNameFor(const QString& target) {
@@ -105,12 +111,8 @@ bool OpenDataFile(QFile& file, const QString& name, QIODevice::OpenMode mode, QS
             created = fd >= 0;
         }
     }
-    if (fd < 0) {
-        SetError(error, OpenFailure(encoded, errno));
-        return false;
-    }
     struct stat info {};
-    if (KeepIfRegular(fd, error, &info) < 0) return false;
+    if (KeepIfRegular(fd, encoded, error, &info) < 0) return false;
     const bool truncate =
         (mode & QIODevice::Truncate) ||
         ((mode & QIODevice::WriteOnly) &&
@@ -139,13 +141,9 @@ bool ReadWholeFile(const QString& name, QByteArray* bytes, QString* error, Whole
     const QByteArray encoded = QFile::encodeName(path);
     int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
     if (!rules.followLink) flags |= O_NOFOLLOW;
-    int fd = ::open(encoded.constData(), flags);
-    if (fd < 0) {
-        SetError(error, OpenFailure(encoded, errno));
-        return false;
-    }
     struct stat info {};
-    if (KeepIfRegular(fd, error, &info) < 0) return false;
+    const int fd = KeepIfRegular(::open(encoded.constData(), flags), encoded, error, &info);
+    if (fd < 0) return false;
     const qint64 max = std::min(rules.maxBytes, WholeRead::kAnySize);
     if (info.st_size > max) {
         SetError(error, TooLargeReason(info.st_size, max));
