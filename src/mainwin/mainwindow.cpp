@@ -20,9 +20,9 @@
 #include "mainwin/controls/monthcalendar.h"
 #include "mainwin/controls/panel3d.h"
 #include "mainwin/controls/spinbutton.h"
-#include "mainwin/controls/valuename.h"
 #include "mainwin/numberbox.h"
 #include "mainwin/speeddialpanel.h"
+#include "platform/accessiblevalue.h"
 #include "platform/windowplacement.h"
 
 namespace {

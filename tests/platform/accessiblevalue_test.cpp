@@ -28,6 +28,27 @@ TEST(AccessibleValue, NameCarriesTheValueUnderItsRole) {
             << c.role << " / " << c.text;
 }
 
+TEST(AccessibleValue, ACaptionReadsWithoutItsAccessKeyMarks) {
+    struct Case {
+        const char* role;
+        const char* caption;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Call status", " Call in Progress ", "Call status: Call in Progress"},
+        {"Call status", "", "Call status"},
+        {"Call status", "  ", "Call status"},
+        {"", "&Stop", "Stop"},
+        {"Card", "A && B", "Card: A & B"},
+        {"", "E&xit&", "Exit"},
+        {"Remarks", "two\nlines", "Remarks: two, lines"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CaptionValueName(QString::fromUtf8(c.role), QString::fromUtf8(c.caption)),
+                  QString::fromUtf8(c.name))
+            << c.role << " / " << c.caption;
+}
+
 TEST(AccessibleValue, TheNameFollowsEachNewValue) {
     EnsureApplication();
     QLabel label(QStringLiteral("Ready"));

@@ -6,7 +6,7 @@
 #include <QTextCharFormat>
 #include <utility>
 
-#include "mainwin/controls/valuename.h"
+#include "platform/accessiblevalue.h"
 
 MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
     setAccessibleName(QStringLiteral("Calendar"));

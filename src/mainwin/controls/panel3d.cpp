@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 
 #include "mainwin/controls/colours.h"
-#include "mainwin/controls/valuename.h"
+#include "platform/accessiblevalue.h"
 
 namespace {
 

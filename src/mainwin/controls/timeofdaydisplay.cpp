@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "mainwin/controls/valuename.h"
 #include "mainwin/controls/zoneoffset.h"
+#include "platform/accessiblevalue.h"
 
 TimeOfDayDisplay::TimeOfDayDisplay(QWidget* parent)
     : QLabel(parent), timeSource_([] { return QTime::currentTime(); }), timer_(new QTimer(this)) {

@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include "mainwin/controls/colours.h"
-#include "mainwin/controls/valuename.h"
 #include "qtapp.h"
 
 namespace {
@@ -56,26 +55,6 @@ TEST_F(Panel3DTest, ColoursOfAPlainButton) {
     SetColours(&button, back, QColor());
     EXPECT_EQ(button.palette().color(QPalette::Button), back);
     EXPECT_EQ(button.palette().color(QPalette::ButtonText), fore);
-}
-
-TEST(ValueName, TheRoleGoesBeforeTheShownValue) {
-    const struct {
-        const char* role;
-        const char* value;
-        const char* name;
-    } cases[] = {
-        {"Call status", " Call in Progress ", "Call status: Call in Progress"},
-        {"Call status", "", "Call status"},
-        {"Call status", "  ", "Call status"},
-        {"", "&Stop", "Stop"},
-        {"Card", "A && B", "Card: A & B"},
-        {"Remarks", "two\nlines", "Remarks: two lines"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CaptionValueName(QString::fromLatin1(c.role), QString::fromLatin1(c.value)),
-                  QString::fromLatin1(c.name))
-            << c.role << "|" << c.value;
-    }
 }
 
 TEST_F(Panel3DTest, APanelWithARoleReadsItBeforeItsCaption) {
