@@ -12,6 +12,7 @@
 #include "mainwin/controls/spinbutton.h"
 #include "mainwin/controls/timeofdaydisplay.h"
 #include "mainwin/controls/zoneoffset.h"
+#include "platform/accessiblevalue.h"
 #include "platform/windowplacement.h"
 
 WorldClockWindow::WorldClockWindow(AppContext& ctx, QWidget* anchor)
@@ -25,6 +26,8 @@ WorldClockWindow::WorldClockWindow(AppContext& ctx, QWidget* anchor)
         auto* panel = new Panel3D(QString(), this, Panel3D::Bevel::kRaised);
         panel->setAlignment(Qt::AlignCenter);
         panel->setToolTip(QStringLiteral("Click to set up the places"));
+        panel->SetActivatable(true);
+        panel->setAccessibleDescription(QStringLiteral("Press to set up the places"));
         connect(panel, &Panel3D::Clicked, this, [this, i] {
             if (onPlaceClicked) onPlaceClicked(i);
         });
@@ -91,7 +94,14 @@ void WorldClockWindow::Reset() {
     const std::array<ClockOffset, kWorldClocks> offsets = DisplayOffsets(values);
     for (int i = 0; i < kWorldClocks; ++i)
         clocks_[i]->SetZoneOffset(MakeZoneOffset(offsets[i].hours, offsets[i].minutes));
-    for (int i = 0; i < kWorldPlaces; ++i) panels_[i + 1]->SetCaption(values.cityName[i].trimmed());
+    for (int i = 0; i < kWorldPlaces; ++i) {
+        const QString place = values.cityName[i].trimmed();
+        Panel3D* panel = panels_[i + 1];
+        panel->SetCaption(place);
+        // A place without a name still says which it is.
+        panel->setAccessibleName(place.isEmpty() ? QStringLiteral("Place %1, empty").arg(i + 1)
+                                                 : ValueName(QString(), place));
+    }
 }
 
 void WorldClockWindow::Shift(int hours) {

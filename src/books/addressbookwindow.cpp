@@ -9,6 +9,7 @@
 #include "books/entryfieldspanel.h"
 #include "mainwin/controls/spinbutton.h"
 #include "platform/buttons.h"
+#include "platform/taborder.h"
 #include "platform/windowplacement.h"
 
 namespace {}  // namespace
@@ -25,9 +26,13 @@ AddressBookWindow::AddressBookWindow(QWidget* parent)
     prevNext_->setAccessibleName(QStringLiteral("Prev Rec / Next Rec"));
     auto* steps = new QHBoxLayout;
     steps->addStretch();
-    steps->addWidget(new QLabel(QStringLiteral("Prev Rec"), this));
+    auto* prevLabel = new QLabel(QStringLiteral("Prev Rec"), this);
+    auto* nextLabel = new QLabel(QStringLiteral("Next Rec"), this);
+    prevLabel->setBuddy(prevNext_);
+    nextLabel->setBuddy(prevNext_);
+    steps->addWidget(prevLabel);
     steps->addWidget(prevNext_);
-    steps->addWidget(new QLabel(QStringLiteral("Next Rec"), this));
+    steps->addWidget(nextLabel);
     steps->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(more_);
@@ -38,7 +43,8 @@ AddressBookWindow::AddressBookWindow(QWidget* parent)
     layout->addWidget(fields_);
     layout->addLayout(steps);
     layout->addLayout(buttons);
-    setTabOrder(fields_->jobCodeBox(), done_);
+    ChainTabOrder({fields_->field(EntryField::Remarks), fields_->loggingBox(),
+                   fields_->jobCodeBox(), prevNext_, more_, env_, done_, help_});
 
     ForwardFieldsTo(fields_, this, &editor_);
     connect(fields_, &EntryFieldsPanel::RemarksClicked, this, [this] {

@@ -35,7 +35,8 @@ EntryListWindow::EntryListWindow(ListKind kind, QWidget* parent)
     const int rows = EntryLists::RowCount(kind);
     for (int row = 0; row < rows; ++row) {
         const QString number = QString::number(row + 1);
-        grid->addWidget(new QLabel(number, this), firstRow + row, 0);
+        auto* rowLabel = new QLabel(number, this);
+        grid->addWidget(rowLabel, firstRow + row, 0);
         for (int column = 0; column < 2; ++column) {
             auto* edit = new QLineEdit(this);
             edit->setAccessibleName((column == 0 ? wide : narrow) + u' ' + number);
@@ -47,6 +48,8 @@ EntryListWindow::EntryListWindow(ListKind kind, QWidget* parent)
                         if (const std::optional<QString> cut = lists_->Edit(kind_, row, column, t))
                             edit->setText(*cut);
                     });
+            // The row number reads as the label of the row's first field.
+            if (column == 0) rowLabel->setBuddy(edit);
             grid->addWidget(edit, firstRow + row, 1 + column);
             cells_.push_back(edit);
         }

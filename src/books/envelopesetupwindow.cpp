@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "mainwin/controls/fontchooser.h"
+#include "platform/taborder.h"
 #include "platform/windowplacement.h"
 
 namespace {
@@ -78,6 +79,9 @@ EnvelopeSetupWindow::EnvelopeSetupWindow(ProfileFile& ini, Prompter& prompter,
     buttons->addStretch();
     for (QPushButton* b : {save_, cancel_, help_}) buttons->addWidget(b);
     layout->addLayout(buttons);
+
+    ChainTabOrder({boxes_[kAddrX], boxes_[kAddrY], addrFont_, boxes_[kRtnX], boxes_[kRtnY],
+                   rtnFont_, printReturn_, metric_, save_, cancel_, help_});
 
     const Box order[] = {kAddrX, kAddrY, kRtnX, kRtnY};
     for (int i = 0; i < 4; ++i) {

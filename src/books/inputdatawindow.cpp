@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "books/entryfieldspanel.h"
 #include "platform/buttons.h"
+#include "platform/taborder.h"
 #include "platform/windowplacement.h"
 
 namespace {}  // namespace
@@ -30,7 +32,8 @@ InputDataWindow::InputDataWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fields_);
     layout->addLayout(buttons);
-    setTabOrder(fields_->jobCodeBox(), more_);
+    ChainTabOrder({fields_->field(EntryField::Remarks), fields_->loggingBox(),
+                   fields_->jobCodeBox(), more_, done_, cancel_, help_});
 
     ForwardFieldsTo(fields_, this, &editor_);
     connect(fields_, &EntryFieldsPanel::NameFocusLost, this, [this] {

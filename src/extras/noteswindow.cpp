@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
@@ -33,6 +34,7 @@ NotesWindow::NotesWindow(AppContext& ctx, MessageControl& messages, Launcher& la
     text_->setAccessibleName(QStringLiteral("Notes text"));
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text_->setTabChangesFocus(false);
+    text_->installEventFilter(this);
     v->addWidget(text_);
 
     auto* row = new QHBoxLayout;
@@ -125,4 +127,18 @@ void NotesWindow::FocusText() {
 void NotesWindow::reject() {
     if (notes_.IsOpen() && !notes_.Close()) return;
     QDialog::reject();
+}
+
+bool NotesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::ControlModifier) &&
+            (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

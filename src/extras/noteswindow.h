@@ -41,6 +41,10 @@ public slots:
     // Exit, Escape and the close box: the save question first.
     void reject() override;
 
+protected:
+    // Tab types a tab in the notes; Ctrl+Tab and Ctrl+Shift+Tab leave them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Present();
     void Place();

@@ -19,6 +19,11 @@ public:
 signals:
     void Clicked(int index);
 
+protected:
+    // The arrow keys move between the buttons as they stand: up and down
+    // within a column, left and right across.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::array<QPushButton*, 12> buttons_{};
     class QHBoxLayout* keys_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStringList>
@@ -67,9 +68,14 @@ QWidget* Focused(QWidget* window) {
     return window->focusWidget();
 }
 
+// A text of several lines that takes Tab as a character is left with
+// Ctrl+Tab, as in any editor.
 void Press(QWidget* window, Qt::Key key) {
     QWidget* at = Focused(window);
-    QTest::keyClick(at ? at : window, key);
+    auto* text = qobject_cast<QPlainTextEdit*>(at);
+    const bool takesTab = text && !text->tabChangesFocus() && !text->isReadOnly();
+    const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    QTest::keyClick(at ? at : window, key, takesTab && tab ? Qt::ControlModifier : Qt::NoModifier);
 }
 
 void Walk(QWidget* window) {
@@ -196,13 +202,26 @@ TEST_F(KeyboardWalk, EveryWindowIsWalkedWithTabAndClosedWithEsc) {
         int book;
         QString caption;
         bool modal;
+        // A window opened from this one by its button: walked, then both closed.
+        QString button = {};
+        QString inner = {};
+        // Only chooses (the first name), for the window after it.
+        bool pick = false;
     };
     const Window windows[] = {
         {MenuCommand::BookButton, 1, "Book 1", true},
         {MenuCommand::ViewEdit, 1, "Book 1", true},
+        {MenuCommand::DeleteNames, 1, "Delete Names", true},
+        {MenuCommand::AddNames, 1, "Book 1 Input", true},
+        {MenuCommand::BookButton, 1, "Book 1", true, {}, {}, true},
+        {MenuCommand::EntryA, 0, "Address Book 1", true},
+        {MenuCommand::SearchBooks, 1, "Book 1 Search", true},
         {MenuCommand::ComPortSetup, 0, "Com Port Setup", true},
         {MenuCommand::ChangeSysTime, 0, "Set System Time", true},
         {MenuCommand::Options, 0, "Vokari Options", true},
+        {MenuCommand::Options, 0, "Vokari Options", true, "Envelope Setup", "Envelope Setup"},
+        {MenuCommand::Options, 0, "Vokari Options", true, "&World Clock Setup",
+         "World Clock Setup"},
         {MenuCommand::ChangeColors, 0, "Vokari Colors", true},
         {MenuCommand::CopyBook, 0, "Copy Address Book", true},
         {MenuCommand::JobAdd, 0, "Job Code Data", true},
@@ -210,27 +229,40 @@ TEST_F(KeyboardWalk, EveryWindowIsWalkedWithTabAndClosedWithEsc) {
         {MenuCommand::Calendar, 0, "Vokari Appointment Book1", false},
         {MenuCommand::WorldClock, 0, "World Clock", false},
         {MenuCommand::HelpMore, 0, "Vokari Help System", false},
+        {MenuCommand::Notes, 0, "Book1 Notes", false},
     };
     std::map<QString, QStringList> clashes;
+    auto check = [&clashes](QWidget* window) {
+        Walk(window);
+        clashes[window->windowTitle()] = AccessKeyClashes(window);
+        EscapeCloses(window);
+    };
     WriteBook(1, {"Smith, Alice", "Jones, Bob", "Brown, Carol"});
     person.When(
-        "the main window", [this] { return Idle(); }, [this] { Walk(&main()); });
+        "the main window", [this] { return Idle(); },
+        [this, &clashes] {
+            Walk(&main());
+            clashes[main().windowTitle()] = AccessKeyClashes(&main());
+        });
     for (const Window& w : windows) {
         Choose(w.caption, w.command, w.book);
-        if (w.modal) {
-            person.Answers(w.caption, [&clashes](QWidget* window) {
-                Walk(window);
-                clashes[window->windowTitle()] = AccessKeyClashes(window);
+        if (w.pick) {
+            person.Answers(w.caption, [](QWidget* window) {
+                Person::Type(window, "Name", "Smith");
+                Person::Key(window, Qt::Key_Return);
+            });
+        } else if (!w.inner.isEmpty()) {
+            person.Answers(w.caption, [&w](QWidget* window) {
+                Person::Click(window, w.button);
                 EscapeCloses(window);
             });
+            person.Answers(w.inner, check);
+        } else if (w.modal) {
+            person.Answers(w.caption, check);
         } else {
             person.When(
                 w.caption, [c = w.caption] { return TopWindow(c) != nullptr; },
-                [c = w.caption, &clashes] {
-                    Walk(TopWindow(c));
-                    clashes[c] = AccessKeyClashes(TopWindow(c));
-                    EscapeCloses(TopWindow(c));
-                });
+                [c = w.caption, &check] { check(TopWindow(c)); });
         }
     }
     CloseWhen("close", [this] { return Idle(); });
@@ -240,7 +272,9 @@ TEST_F(KeyboardWalk, EveryWindowIsWalkedWithTabAndClosedWithEsc) {
     const std::map<QString, QStringList> forced = {
         {"Vokari Options",
          {"E=Extended/Extended/Extended/Extended", "N=Normal/Normal/Normal/Normal"}}};
-    EXPECT_EQ(clashes.size(), std::size(windows) - 1) << "one window is opened twice";
+    std::set<QString> captions;
+    for (const Window& w : windows) captions.insert(w.inner.isEmpty() ? w.caption : w.inner);
+    EXPECT_EQ(clashes.size(), captions.size() + 1) << "a window was never walked";
     for (const auto& [window, found] : clashes) {
         const auto known = forced.find(window);
         EXPECT_EQ(found, known == forced.end() ? QStringList() : known->second)

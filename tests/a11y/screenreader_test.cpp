@@ -222,6 +222,13 @@ TEST_F(ScreenReader, EveryWindowReadsItsValuesAndClosesOnEscape) {
         {{"ctrl+d"}, "Vokari Appointment Book1", {}},
         {{"ctrl+w"}, "World Clock", {}},
         {{"alt+h", "h"}, "Vokari Help System", {}},
+        {{"alt+f", "b", "a", "1"}, "Book 1 Input", {}},
+        {{"alt+1", "shift+s", "m", "Return", "alt+a"},
+         "Address Book 1",
+         {{"", "Prev Rec / Next Rec"}}},
+        {{"alt+n"}, "Book1 Notes", {}},
+        // The advice shown before a password is set, through the program's own message window.
+        {{"alt+f", "w", "Return"}, "Vokari Message", {{"", ".*Do not proceed unless.*"}}},
     };
     for (const Window& w : windows) {
         Activate(program_.processId());

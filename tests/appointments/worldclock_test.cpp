@@ -1,5 +1,6 @@
 #include "appointments/worldclock.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <vector>
 
 #include "appointments/clockscontroller.h"
 #include "appointments/worldclocksetupwindow.h"
@@ -365,6 +367,38 @@ TEST_F(WorldClockTest, ClickOnAPlaceOpensTheSetupAndShowsTheNewValues) {
     EXPECT_EQ(askedRow, 5);
     EXPECT_EQ(w->panel(5)->Caption(), QStringLiteral("Denver"));
     EXPECT_TRUE(w->isVisible());
+    w->close();
+}
+
+TEST_F(WorldClockTest, APlaceIsReachedAndPressedFromTheKeyboard) {
+    CreateBookOne();
+    MainWindow main(ctx);
+    ClocksController clocks(ctx, main, launcher);
+    clocks.OpenWorldClock();
+    WorldClockWindow* w = clocks.worldClockWindow();
+    ASSERT_NE(w, nullptr);
+    std::vector<int> asked;
+    clocks.SetOptionsRoute([&](int row) {
+        asked.push_back(row);
+        return false;
+    });
+    Panel3D* place = w->panel(3);
+    EXPECT_TRUE(place->focusPolicy() & Qt::TabFocus);
+    place->setFocus();
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(place, &press);
+    }
+    EXPECT_EQ(asked, (std::vector<int>{3, 3}));
+
+    // A screen reader sees a button named after the place that it can press.
+    QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(place);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->role(), QAccessible::Button);
+    EXPECT_EQ(seen->text(QAccessible::Name), QStringLiteral("New York"));
+    ASSERT_NE(seen->actionInterface(), nullptr);
+    seen->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(asked.size(), 3u);
     w->close();
 }
 

@@ -542,3 +542,32 @@ TEST_F(MainWindowTest, TabFollowsTheLayoutAndReachesTheCalendarAndBothSpeedDiale
         EXPECT_EQ(walk(Qt::Key_Backtab).join(u','), back.join(u',')) << calendar;
     }
 }
+
+TEST_F(MainWindowTest, TheArrowKeysMoveBetweenTheSpeedDialButtonsAsTheyStand) {
+    ctx.main.wide = true;
+    MainWindow w(ctx);
+    w.onSpeedButton = [](int) {};
+    w.Refresh();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // Buttons 1-6 stand in the first column, 7-12 in the second; the second
+    // panel holds 13-24 the same way. Moves wrap within the panel.
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+    } moves[] = {
+        {1, Qt::Key_Down, 2},   {6, Qt::Key_Down, 1}, {1, Qt::Key_Up, 6},
+        {3, Qt::Key_Right, 9},  {9, Qt::Key_Left, 3}, {9, Qt::Key_Right, 3},
+        {13, Qt::Key_Down, 14}, {19, Qt::Key_Up, 24}, {24, Qt::Key_Left, 18},
+    };
+    for (const auto& m : moves) {
+        QWidget* from = ByObjectName(w, QStringLiteral("Speed dial %1").arg(m.from));
+        from->setFocus();
+        QTest::keyClick(from, m.key);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(),
+                  QStringLiteral("Speed dial %1").arg(m.to))
+            << m.from << " " << m.key;
+    }
+}

@@ -20,6 +20,12 @@ public:
     // name and into the description, so a screen reader hears both.
     void SetValueRole(const QString& role);
 
+    // A panel that acts when clicked also takes the keyboard: Tab reaches
+    // it, Space or Enter clicks it, its focus is drawn, and a screen reader
+    // sees a button it can press.
+    void SetActivatable(bool on);
+    bool Activatable() const { return activatable_; }
+
     Bevel bevel() const { return bevel_; }
     void SetBevel(Bevel bevel);
 
@@ -36,9 +42,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Bevel bevel_ = Bevel::kSunken;
     QString role_;
     bool pressed_ = false;
+    bool activatable_ = false;
 };
