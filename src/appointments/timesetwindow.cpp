@@ -56,8 +56,12 @@ TimeSetWindow::TimeSetWindow(AppContext& ctx, QWidget* anchor)
     MarkValue(amPm_, QStringLiteral("AM/PM"));
     grid->addWidget(amPm_, 0, 6);
 
-    resetMinutes_ = Button(QStringLiteral("00"), QStringLiteral("Reset minutes"), this);
-    resetSeconds_ = Button(QStringLiteral("00"), QStringLiteral("Reset seconds"), this);
+    // Read as they are seen, the caption and the unit beside it; what they
+    // do goes to the description.
+    resetMinutes_ = Button(QStringLiteral("00"), QStringLiteral("00 min"), this);
+    resetSeconds_ = Button(QStringLiteral("00"), QStringLiteral("00 sec"), this);
+    resetMinutes_->setAccessibleDescription(QStringLiteral("Sets the minutes to 00"));
+    resetSeconds_->setAccessibleDescription(QStringLiteral("Sets the seconds to 00"));
     auto* min = new QLabel(QStringLiteral("min"), this);
     auto* sec = new QLabel(QStringLiteral("sec"), this);
     grid->addWidget(resetMinutes_, 1, 2);

@@ -27,7 +27,6 @@ NotesWindow::NotesWindow(AppContext& ctx, MessageControl& messages, Launcher& la
       notes_(ctx, messages, launcher, *this),
       colours_(colours),
       anchor_(anchor) {
-    setAccessibleName(QStringLiteral("Notes"));
     setSizeGripEnabled(true);
     auto* v = new QVBoxLayout(this);
     text_ = new QPlainTextEdit(this);
