@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <cstdio>
 
+#include "app/phonelink.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "base/appcontext.h"
@@ -41,11 +42,20 @@ int main(int argc, char** argv) {
     SystemClock clock;
     QtPrompter prompter;
     AppContext ctx(prompter, clock);
-    ctx.commandLine = choice.otherArguments.join(u' ');
+    // A telephone link (a browser's "vokatel tel:…") is no argument of the old releases.
+    QStringList arguments = choice.otherArguments;
+    QString link;
+    arguments.removeIf([&link](const QString& a) {
+        if (!IsPhoneLink(a)) return false;
+        if (link.isEmpty()) link = a;
+        return true;
+    });
+    ctx.commandLine = arguments.join(u' ');
 
     MainWindow mainWindow(ctx);
     prompter.SetAnchor(&mainWindow);
     Program program(ctx, mainWindow);
+    program.SetLink(link);
     Startup startup(ctx, program, program);
     mainWindow.SetCloseHandler([&startup] { return startup.RequestClose(); });
 
@@ -53,6 +63,7 @@ int main(int argc, char** argv) {
         case StartResult::Running:
             return QApplication::exec();
         case StartResult::Ended:
+        case StartResult::HandedOver:
             return 0;
         case StartResult::SecondCopy:
         case StartResult::Failed:

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
+#include <cstdio>
 
+#include "app/linknumber.h"
 #include "app/splashwindow.h"
 #include "appointments/calendarcontroller.h"
 #include "appointments/calendarwindow.h"
@@ -31,6 +34,7 @@
 #include "mainwin/mainwindow.h"
 #include "mainwin/password.h"
 #include "mainwin/passwordwindow.h"
+#include "platform/instancechannel.h"
 #include "platform/processlauncher.h"
 #include "platform/qtclipboard.h"
 #include "platform/qtprinter.h"
@@ -166,6 +170,61 @@ void Program::LoadCards() {
 
 bool Program::CloseOpenWindows() {
     return calendar_->CloseCalendar() && extras_->CloseNotes();
+}
+
+void Program::SetLink(const QString& link) {
+    givenLink_ = pendingLink_ = link;
+}
+
+void Program::ListenForLaterCopies(const QString& dataDir) {
+    channel_ = std::make_unique<InstanceChannel>(dataDir);
+    channel_->onLine = [this](const QString& link) {
+        if (!startedUp_) {
+            pendingLink_ = link;
+            return;
+        }
+        // Not from inside the socket's own handler: the number may be refused
+        // with a message that waits for the user.
+        QTimer::singleShot(0, &main_, [this, link] { OpenLink(link); });
+    };
+    QString why;
+    if (!channel_->Listen(&why)) {
+        // The program works on; later copies with a link say it is running.
+        std::fprintf(stderr, "vokatel: links cannot be handed to this copy: %s\n", qPrintable(why));
+    }
+}
+
+void Program::StopListening() {
+    if (channel_) channel_->Close();
+}
+
+bool Program::HandOverToRunningCopy(const QString& dataDir) {
+    if (givenLink_.isEmpty()) return false;
+    // Still longer than any number when cut, so it is refused as too long.
+    constexpr qsizetype kLongestHandedLink = 1024;
+    QString why;
+    if (InstanceChannel(dataDir).Send(givenLink_.left(kLongestHandedLink), &why)) return true;
+    std::fprintf(stderr, "vokatel: the link cannot be handed to the running copy: %s\n",
+                 qPrintable(why));
+    return false;
+}
+
+void Program::StartedUp() {
+    startedUp_ = true;
+    if (pendingLink_.isEmpty()) return;
+    QTimer::singleShot(0, &main_, [this, link = pendingLink_] { OpenLink(link); });
+    pendingLink_.clear();
+}
+
+void Program::OpenLink(const QString& link) {
+    if (ctx_.closing) return;
+    // Up first, so that a refusal is seen over the window it is about. Coming
+    // back from an icon asks for the password where one is set.
+    if (main_.isMinimized()) main_.setWindowState(main_.windowState() & ~Qt::WindowMinimized);
+    main_.show();
+    main_.raise();
+    main_.activateWindow();
+    TakeLinkNumber(ctx_, link);
 }
 
 void Program::ResetCallState() {

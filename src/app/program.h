@@ -1,5 +1,6 @@
 #pragma once
 // Joins start-up to the windows and to the other parts of the program.
+#include <QString>
 #include <memory>
 
 #include "app/startup.h"
@@ -11,6 +12,7 @@ class LogController;
 class QtPrinter;
 class BookUtilsController;
 class HelpController;
+class InstanceChannel;
 class ExtrasController;
 class SpeedDialController;
 class JobCodeController;
@@ -45,8 +47,18 @@ public:
     void ResetCallState() override;
     bool CloseOpenWindows() override;
 
+    // A telephone link given on the command line: put into the number box
+    // once the program runs, or handed to the copy that runs already.
+    void SetLink(const QString& link);
+    void ListenForLaterCopies(const QString& dataDir) override;
+    void StopListening() override;
+    bool HandOverToRunningCopy(const QString& dataDir) override;
+    void StartedUp() override;
+
 private:
     void WireMainWindow();
+    // Brings the main window up and puts the link's number into it.
+    void OpenLink(const QString& link);
 
     AppContext& ctx_;
     MainWindow& main_;
@@ -73,4 +85,8 @@ private:
     std::unique_ptr<ListingsController> listings_;
     std::unique_ptr<SpeedDialController> speed_;
     std::unique_ptr<ExtrasController> extras_;
+    std::unique_ptr<InstanceChannel> channel_;
+    QString givenLink_;    // from the command line
+    QString pendingLink_;  // arrived before the main window was up
+    bool startedUp_ = false;
 };

@@ -61,14 +61,18 @@ void CleanUpWorkFiles(AppContext& ctx) {
 Startup::Startup(AppContext& ctx, StartupView& view, StartupHooks& hooks)
     : ctx_(ctx), view_(view), hooks_(hooks) {}
 
-Startup::~Startup() = default;
+Startup::~Startup() {
+    if (lock_) hooks_.StopListening();
+}
 
 StartResult Startup::StartProgram(const QString& dataDir) {
     lock_ = std::make_unique<InstanceLock>(dataDir);
     switch (lock_->TryLock()) {
         case InstanceLock::Outcome::Locked:
+            hooks_.ListenForLaterCopies(dataDir);
             break;
         case InstanceLock::Outcome::HeldByOther:
+            if (hooks_.HandOverToRunningCopy(dataDir)) return StartResult::HandedOver;
             ctx_.prompter.Ask(QStringLiteral("A copy of this program is already running!"),
                               Buttons::Ok, Icon::Exclamation);
             return StartResult::SecondCopy;
@@ -171,6 +175,7 @@ StartResult Startup::StartProgram(const QString& dataDir) {
     ctx_.Refresh();
     view_.FocusNumber();
     CleanUpWorkFiles(ctx_);
+    hooks_.StartedUp();
     return StartResult::Running;
 }
 

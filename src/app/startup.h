@@ -27,9 +27,19 @@ public:
     // At the close request, once it is accepted: windows that keep data of
     // their own (the calendar) save it. False keeps the program running.
     virtual bool CloseOpenWindows() { return true; }
+    // The holder of the data directory's lock takes what later copies hand
+    // over (a telephone link), and stops before it lets the lock go.
+    virtual void ListenForLaterCopies(const QString& dataDir) {}
+    virtual void StopListening() {}
+    // A later copy: true once the copy that runs has taken its link; false
+    // when it has none to hand over or the running copy cannot be reached.
+    virtual bool HandOverToRunningCopy(const QString& dataDir) { return false; }
+    // The last step of a start-up that leaves the program running.
+    virtual void StartedUp() {}
 };
 
-enum class StartResult { Running, SecondCopy, Ended, Failed };
+// HandedOver: a later copy gave its link to the copy that runs, and ends.
+enum class StartResult { Running, SecondCopy, HandedOver, Ended, Failed };
 
 // True when a long-time format shows the time without an AM/PM marker.
 bool Is24HourFormat(const QString& longTimeFormat);

@@ -35,6 +35,17 @@ struct RecordingHooks : StartupHooks {
     void LoadColours() override { calls << "colours"; }
     void LoadCards() override { calls << "cards"; }
     void ResetCallState() override { calls << "reset call"; }
+
+    // The hand-over between copies, apart from the start-up steps above.
+    QStringList handOver;
+    bool runningCopyTakesIt = false;
+    void ListenForLaterCopies(const QString& dataDir) override { handOver << "listen " + dataDir; }
+    void StopListening() override { handOver << "stop"; }
+    bool HandOverToRunningCopy(const QString& dataDir) override {
+        handOver << "hand over " + dataDir;
+        return runningCopyTakesIt;
+    }
+    void StartedUp() override { handOver << "started"; }
 };
 
 class StartupTest : public AppFixture {
@@ -86,6 +97,41 @@ TEST_F(StartupTest, ASecondCopyOnTheSameDataDirectoryIsRefused) {
     EXPECT_EQ(prompter.shown[0].icon, Prompter::Icon::Exclamation);
     EXPECT_FALSE(TempDataDir::Exists("VokaLst1.dat"));
     EXPECT_TRUE(view.calls.isEmpty());
+}
+
+TEST_F(StartupTest, ALaterCopyWhoseLinkTheRunningCopyTakesEndsWithoutAMessage) {
+    InstanceLock first(dir.Path());
+    ASSERT_EQ(first.TryLock(), InstanceLock::Outcome::Locked);
+    hooks.runningCopyTakesIt = true;
+    EXPECT_EQ(Start(), StartResult::HandedOver);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(hooks.handOver, QStringList{"hand over " + dir.Path()});
+    EXPECT_FALSE(TempDataDir::Exists("VokaLst1.dat"));
+    EXPECT_TRUE(view.calls.isEmpty());
+}
+
+TEST_F(StartupTest, ALaterCopyWithNothingTakenIsStillRefused) {
+    InstanceLock first(dir.Path());
+    ASSERT_EQ(first.TryLock(), InstanceLock::Outcome::Locked);
+    EXPECT_EQ(Start(), StartResult::SecondCopy);
+    EXPECT_EQ(prompter.Texts(), QStringList{"A copy of this program is already running!"});
+    EXPECT_EQ(hooks.handOver, QStringList{"hand over " + dir.Path()});
+}
+
+// Only the lock's holder listens, from the lock on, and stops before it lets
+// the lock go; a later copy started then takes the lock.
+TEST_F(StartupTest, TheHolderOfTheLockListensUntilItLetsTheLockGo) {
+    RecordingHooks own;
+    {
+        Startup holder(ctx, view, own);
+        ASSERT_EQ(holder.StartProgram(dir.Path()), StartResult::Running);
+        EXPECT_EQ(own.handOver, (QStringList{"listen " + dir.Path(), "started"}));
+        InstanceLock later(dir.Path());
+        EXPECT_EQ(later.TryLock(), InstanceLock::Outcome::HeldByOther);
+    }
+    EXPECT_EQ(own.handOver, (QStringList{"listen " + dir.Path(), "started", "stop"}));
+    InstanceLock later(dir.Path());
+    EXPECT_EQ(later.TryLock(), InstanceLock::Outcome::Locked);
 }
 
 TEST_F(StartupTest, ALockFileNoCopyHoldsDoesNotStopTheStart) {
