@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/constants.h"
 #include "dialer/loglines.h"
 #include "dialer/logpages.h"
 #include "platform/codec.h"
@@ -19,8 +20,6 @@ constexpr qsizetype kCompanyPos = 84, kCompanyWidth = 25;
 constexpr qsizetype kCityPos = 109, kCityWidth = 17;
 constexpr qsizetype kStatePos = 126, kStateWidth = 4;
 constexpr qsizetype kPurposePos = 130;
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QStringView Blanked(QStringView text) {
     qsizetype begin = 0, end = text.size();
