@@ -54,24 +54,27 @@ QStringList LogHeaderLines(const QString& title, bool extended) {
 QString LogDateColumn(QDate date, const QLocale& locale) {
     QString format = locale.dateFormat(QLocale::ShortFormat);
     QString text = locale.toString(date, format);
-    if (text.size() == 10) {
-        // A four-digit year becomes two digits, wherever the format puts it.
-        text =
-            format.startsWith(QStringLiteral("yyyy")) ? text.mid(2) : text.left(6) + text.right(2);
-    } else if (text.size() > 10) {
+    // A four-digit year becomes two digits, wherever the format puts it. A
+    // date without one is left whole: cutting out its middle would write
+    // another day.
+    if (text.size() >= 10 && format.contains(QStringLiteral("yyyy"))) {
         format.replace(QStringLiteral("yyyy"), QStringLiteral("yy"));
         text = locale.toString(date, format);
     }
     return Fit(text, 10);
 }
 
-QString LogTimeColumn(QTime time, bool clock24h, const QLocale& locale) {
-    if (!clock24h) return QLocale::c().toString(time, QStringLiteral("hh:mm AP")) + Blanks(2);
+QString LogClockFormat(const QLocale& locale) {
     QString format = locale.timeFormat(QLocale::ShortFormat);
     // The column holds hours and minutes on the 24-hour clock only.
     if (format.contains(u'a', Qt::CaseInsensitive)) format = QStringLiteral("HH:mm");
     format.remove(QRegularExpression(QStringLiteral("[^Hhm]*s+")));
-    return Fit(locale.toString(time, format) + Blanks(5), 10);
+    return format;
+}
+
+QString LogTimeColumn(QTime time, bool clock24h, const QLocale& locale) {
+    if (!clock24h) return QLocale::c().toString(time, kLogAmPmFormat) + Blanks(2);
+    return Fit(locale.toString(time, LogClockFormat(locale)) + Blanks(5), 10);
 }
 
 QString MinutesText(qint64 elapsedSeconds, bool logSeconds) {

@@ -22,6 +22,11 @@ QStringList LogHeaderLines(const QString& title, bool extended);
 QString LogDateColumn(QDate date, const QLocale& locale);
 // Columns 11-20: the 24-hour short time followed by blanks, or "hh:mm AM".
 QString LogTimeColumn(QTime time, bool clock24h, const QLocale& locale);
+// That column's format off the 24-hour clock, in the C locale.
+inline const QString kLogAmPmFormat = QStringLiteral("hh:mm AP");
+// The time format of that column on the 24-hour clock: the short time of
+// `locale` without seconds.
+QString LogClockFormat(const QLocale& locale);
 // The minutes of an elapsed time in seconds: whole minutes, any started minute
 // counting ("" for 0), or with `logSeconds` "m:ss" of at least 1:00.
 QString MinutesText(qint64 elapsedSeconds, bool logSeconds);

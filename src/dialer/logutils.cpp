@@ -8,6 +8,7 @@
 #include "base/printtextfile.h"
 #include "base/programfiles.h"
 #include "base/taskchooser.h"
+#include "dialer/logcsv.h"
 #include "dialer/loglines.h"
 #include "dialer/logpages.h"
 #include "platform/codec.h"
@@ -45,8 +46,13 @@ bool CanOpenForReading(const QString& name) {
 
 }  // namespace
 
-LogUtils::LogUtils(AppContext& ctx, Launcher& launcher, MessageControl& messages, Printer& printer)
-    : ctx_(ctx), launcher_(launcher), messages_(messages), printer_(printer) {}
+LogUtils::LogUtils(AppContext& ctx, Launcher& launcher, MessageControl& messages, Printer& printer,
+                   QLocale locale)
+    : ctx_(ctx),
+      launcher_(launcher),
+      messages_(messages),
+      printer_(printer),
+      locale_(std::move(locale)) {}
 
 void LogUtils::ShowFileError(const QString& text) {
     ctx_.prompter.Show(
@@ -203,6 +209,10 @@ void LogUtils::SaveLogAs(int book) {
             return;
         }
     }
+    if (name.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+        SaveAsCsv(book, log, name);
+        return;
+    }
     QString path = log;
     if (!SortLogByName(path)) return;
     // The old file is replaced only by a complete copy, so a failure keeps it.
@@ -210,6 +220,21 @@ void LogUtils::SaveLogAs(int book) {
     QString error;
     if (!ReadWholeFile(path, &bytes, &error) || !WriteFileAtomically(name, bytes, &error))
         ShowFileError(error);
+}
+
+void LogUtils::SaveAsCsv(int book, const QString& log, const QString& name) {
+    QStringList lines;
+    if (!ReadLog(log, &lines)) return;
+    // The rows come in the order of the text copy; the sort checks the
+    // heading and writes the same sorted copy.
+    if (ctx_.settings.SortLogsByName) {
+        if (!WriteSorted(log, lines)) return;
+        lines = UnsortedLayout(lines);
+    }
+    const QByteArray csv =
+        LogAsCsv(lines, ctx_.settings.ExtendedLog(book), locale_, ctx_.clock.Now().date());
+    QString error;
+    if (!WriteFileAtomically(name, csv, &error)) ShowFileError(error);
 }
 
 void LogUtils::DeleteLog(int book) {

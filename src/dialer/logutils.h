@@ -4,6 +4,7 @@
 // another name, or deleted. With "Sort Logs by Name" on, viewing, printing
 // and saving go through a copy sorted by the called name. Nothing here
 // writes to a log except deleting it.
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -15,13 +16,16 @@ struct TaskChooserView;
 
 class LogUtils {
 public:
-    LogUtils(AppContext& ctx, Launcher& launcher, MessageControl& messages, Printer& printer);
+    // `locale` is the one the call lines were written with (see CallLog).
+    LogUtils(AppContext& ctx, Launcher& launcher, MessageControl& messages, Printer& printer,
+             QLocale locale = QLocale::system());
 
     // "&Lg": "View/Print Logs", then viewing or printing the chosen log.
     void ChooseLogTask(TaskChooserView& view);
     // `book` is 1..4 in each.
     void ViewLog(int book);
     void PrintLog(int book);
+    // A name ending in ".csv" saves the calls as a table for a spreadsheet.
     void SaveLogAs(int book);
     void DeleteLog(int book);
     // With the option off: true, `path` unchanged. On: writes the sorted
@@ -36,9 +40,11 @@ private:
     bool ReadLog(const QString& path, QStringList* lines);
     bool WriteSorted(const QString& path, QStringList& lines);
     void ShowFileError(const QString& text);
+    void SaveAsCsv(int book, const QString& log, const QString& name);
 
     AppContext& ctx_;
     Launcher& launcher_;
     MessageControl& messages_;
     Printer& printer_;
+    QLocale locale_;
 };

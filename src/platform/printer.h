@@ -20,7 +20,8 @@ public:
 
     // Starts a document on a fresh page with the orientation and the font of
     // its lines. False, with a sentence for the user in `error`, when the
-    // printer or the file cannot be opened; nothing then needs ending.
+    // printer or the file cannot be opened or the printer would not print
+    // the document now; nothing then needs ending.
     virtual bool Begin(PageOrientation orientation, const PrintFont& font, QString* error) = 0;
     // The next line below the previous one; a full page goes on to the next.
     virtual void PrintLine(const QString& text) = 0;

@@ -1,5 +1,7 @@
 #include "platform/qtprinter.h"
 
+#include <cups/cups.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -24,6 +26,55 @@ constexpr double kTwipsPerInch = 1440.0;
 constexpr double kTightestSpacing = 0.85;
 // What a laser printer cannot reach; a PDF page gets the same border.
 constexpr double kPdfMarginPoints = 18.0;
+
+// Why the print queue `name` cannot print a document now; empty when it can.
+// QPrinter hands its pages to a stopped or rejecting queue and calls that a
+// success, so the queue is asked first.
+QString QueueRefusal(const QString& name) {
+    const QByteArray full = name.toUtf8();
+    const qsizetype slash = full.indexOf('/');  // "queue/instance"
+    const QByteArray queue = slash < 0 ? full : full.left(slash);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", queue.constData());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char* const kWanted[] = {"printer-state", "printer-state-message",
+                                          "printer-is-accepting-jobs"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  std::size(kWanted), nullptr, kWanted);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        ippDelete(response);
+        return QStringLiteral("The printer %1 cannot be reached (%2), so nothing was printed.")
+            .arg(name, QString::fromUtf8(cupsLastErrorString()));
+    }
+    ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+    ipp_attribute_t* accepting =
+        ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    ipp_attribute_t* message = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT);
+    const bool stopped = state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
+    const bool rejecting = accepting && !ippGetBoolean(accepting, 0);
+    const QString reason =
+        message ? QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed() : QString();
+    ippDelete(response);
+
+    const QString because = reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason);
+    if (rejecting) {
+        return QStringLiteral(
+                   "The printer %1 does not accept documents now%2, so nothing was "
+                   "printed.\r\rLet it accept them again (cupsaccept %1) and print "
+                   "once more.")
+            .arg(name, because);
+    }
+    if (stopped) {
+        return QStringLiteral(
+                   "The printer %1 is stopped%2, so nothing was printed.\r\rStart it "
+                   "again (cupsenable %1) and print once more.")
+            .arg(name, because);
+    }
+    return {};
+}
 
 QPageLayout::Orientation QtOrientation(PageOrientation o) {
     return o == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
@@ -102,7 +153,13 @@ bool QtPrinter::Begin(PageOrientation orientation, const PrintFont& font, QStrin
     target_ = target;
     used_ = true;
 
-    if (target.toFile) {
+    if (!target.toFile) {
+        const QString refusal = QueueRefusal(target.name);
+        if (!refusal.isEmpty()) {
+            if (error) *error = refusal;
+            return false;
+        }
+    } else {
         // QPrinter only says that it failed; the file says why.
         QFile probe(target.name);
         if (!probe.open(QIODevice::WriteOnly)) {
@@ -175,8 +232,17 @@ bool QtPrinter::End(QString* error) {
     const bool ended = painter_->end();
     painter_.reset();
     const QPrinter::PrinterState state = printer_->printerState();
-    const bool ok = ended && !failed_ && state != QPrinter::Error && state != QPrinter::Aborted;
+    bool ok = ended && !failed_ && state != QPrinter::Error && state != QPrinter::Aborted;
+    QString why = FailureText();
+    // The pages go to the print system as the painter ends, and QPrinter
+    // does not look at the answer; a queue that stopped taking documents
+    // since Begin refused them. The answer is the thread's last request's.
+    if (ok && !target_.toFile && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        ok = false;
+        why = QStringLiteral("The printer %1 refused the document (%2), so nothing was printed.")
+                  .arg(target_.name, QString::fromLocal8Bit(cupsLastErrorString()));
+    }
     printer_->setPageOrientation(previous_);
-    if (!ok && error) *error = FailureText();
+    if (!ok && error) *error = why;
     return ok;
 }

@@ -3,7 +3,9 @@
 // goes to the PDF file named by Vokari.ini [Printer] "PdfFile" when that is
 // set; otherwise to the system's default printer (CUPS), or to the first
 // printer there is; and with no printer set up at all to "Vokaprnt.pdf" in
-// the data directory. Needs a running QGuiApplication.
+// the data directory. A print queue that is stopped or refuses documents is
+// refused before a page is drawn, with the reason. Needs a running
+// QGuiApplication.
 #include <QFont>
 #include <QPageLayout>
 #include <QStringList>

@@ -54,6 +54,26 @@ TEST(LogLines, DateAndTimeColumnsStayTenWideForAnyLocale) {
     }
 }
 
+TEST(LogLines, OnlyAFourDigitYearIsShortenedToFitTheDateColumn) {
+    struct Case {
+        QLocale locale;
+        QDate date;
+        const char* column;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QDate(2026, 1, 5), "05/01/26  "},
+        {QLocale(QLocale::Swedish, QLocale::Sweden), QDate(2026, 1, 5), "26-01-05  "},
+        {QLocale(QLocale::Hungarian, QLocale::Hungary), QDate(2026, 1, 5), "26. 01. 05"},
+        // Ten characters with a two-digit year already: written whole, not
+        // cut into another day.
+        {QLocale(QLocale::Korean, QLocale::SouthKorea), QDate(2026, 10, 9), "26. 10. 9."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(LogDateColumn(c.date, c.locale), QString::fromLatin1(c.column));
+    }
+}
+
 TEST(LogLines, TheMinutesOfLongCallsCountEveryStartedMinute) {
     EXPECT_EQ(MinutesText(59 * 60 + 1, false), "60");
     EXPECT_EQ(MinutesText(3 * 3600 + 59 * 60 + 59, false), "240");
