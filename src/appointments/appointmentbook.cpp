@@ -15,19 +15,6 @@ namespace {
 const QLatin1StringView kHeaderMark(":~");
 const QLatin1StringView kCrLf("\r\n");
 
-// Typed text must never hold the header mark, or the next load would cut the
-// day in two. The tilde after a colon becomes the small tilde (Windows-1252
-// 0x98), which looks the same in the box and in the file and is kept as typed
-// from then on.
-QString KeepHeadersOut(QString s) {
-    qsizetype at = s.indexOf(kHeaderMark);
-    while (at >= 0) {
-        s[at + 1] = QChar(0x02DC);
-        at = s.indexOf(kHeaderMark, at + 2);
-    }
-    return s;
-}
-
 QString StoreLimitMessage(int day) {
     return QStringLiteral(
                "You have exceeded the size limit of the Appointment Book.  All data for ") +
@@ -38,6 +25,17 @@ QString StoreLimitMessage(int day) {
 }
 
 }  // namespace
+
+// The tilde after a colon becomes the small tilde (Windows-1252 0x98), which
+// looks the same in the box and in the file and is kept as typed from then on.
+QString KeepHeadersOut(QString s) {
+    qsizetype at = s.indexOf(kHeaderMark);
+    while (at >= 0) {
+        s[at + 1] = QChar(0x02DC);
+        at = s.indexOf(kHeaderMark, at + 2);
+    }
+    return s;
+}
 
 int ReadDayNumber(QStringView text) {
     qsizetype pos = 0;
@@ -295,4 +293,14 @@ std::vector<int> AppointmentBook::EntryDays() const {
     std::vector<int> days;
     for (const DayEntry& e : ParseDayEntries(text_)) days.push_back(e.dayNumber);
     return days;
+}
+
+bool AppointmentBook::ReplaceText(const QString& text, Prompter& prompter) {
+    if (!loaded_) return false;
+    if (text.size() > kBookSizeLimit) {
+        prompter.Inform(SizeLimitMessage());
+        return false;
+    }
+    text_ = text;
+    return SplitAtDay(shownDay_, prompter);
 }

@@ -49,6 +49,9 @@ int ReadDayNumber(QStringView text);
 std::vector<DayEntry> ParseDayEntries(QStringView text);
 // The header line of a day: ":~34701" CR LF.
 QString DayHeader(int dayNumber);
+// Day text must never hold the header mark, or the next load would cut the
+// day in two: every ":~" in `s` is made to look alike without being one.
+QString KeepHeadersOut(QString s);
 
 class AppointmentBook {
 public:
@@ -115,6 +118,10 @@ public:
     void DeleteDay(Prompter& prompter);
     // The day numbers of all entries, in file order.
     std::vector<int> EntryDays() const;
+    // Puts `text` (a whole book, as a file holds it) in place of the book in
+    // memory and shows the shown day from it; the next save writes it. False
+    // when the book is not loaded or the text is too large to be split.
+    bool ReplaceText(const QString& text, Prompter& prompter);
 
 private:
     void ClearParts();

@@ -6,9 +6,11 @@
 #include "appointments/calendarlogic.h"
 #include "appointments/daynumber.h"
 #include "appointments/daytext.h"
+#include "appointments/icalendarimport.h"
 #include "appointments/rangeselection.h"
 #include "base/appcontext.h"
 #include "base/settingsrecords.h"
+#include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
 
@@ -213,10 +215,67 @@ void AppointmentCalendar::OutputBookEntries() {
     RangeSelection selection(RangeMode::Output, book_.BookNumber(),
                              DayNumber(ctx_.clock.Now().date()), ctx_.prompter, messages_,
                              launcher_);
+    selection.SetClock(&ctx_.clock);
     view_.RunRangeWindow(selection);
     book_.LoadApptBook(book_.ShownDay(), ctx_.prompter);
     ShowBox();
     MarkDays();
+}
+
+void AppointmentCalendar::ImportICalendar() {
+    Push();
+    const bool saved = book_.SaveAndReload(ctx_.prompter, clipboard_);
+    ShowBox();
+    if (!saved) return;
+    const std::optional<QString> answer =
+        ctx_.prompter.AskText(QStringLiteral("Enter iCalendar file name"), importName_);
+    if (!answer) return;
+    const QString name = answer->trimmed();
+    // Only the file named: a wildcard in the answer is part of the name.
+    const QString path = ResolveFile(name);
+    if (name.isEmpty() || !QFileInfo(path).isFile()) {
+        ctx_.prompter.Inform(QStringLiteral("Unable to find file ") + Excerpt(name));
+        return;
+    }
+    importName_ = name;
+    QByteArray bytes;
+    QString why;
+    // The user's own file, wherever it is; a link to it is fine. A calendar
+    // of many years' events stays well below this.
+    WholeRead rules;
+    rules.followLink = true;
+    rules.maxBytes = qint64(32) << 20;
+    if (!ReadWholeFile(path, &bytes, &why, rules)) {
+        ctx_.prompter.Refuse(QStringLiteral("Unable to read ") + Excerpt(name) +
+                             QStringLiteral(": ") + why);
+        return;
+    }
+    const QDateTime now = ctx_.clock.Now();
+    ICalendarOptions options;
+    options.zone = now.timeZone();
+    options.firstDay = DayNumber(now.date());
+    options.lastDay = DayNumber(now.date().addYears(1)) - 1;
+    ICalendarRead read;
+    {
+        BusyCursor busy(ctx_.prompter);
+        read = ReadICalendar(bytes, options);
+    }
+    if (!read.isCalendar) {
+        ctx_.prompter.Refuse(Excerpt(name) + QStringLiteral(" is not an iCalendar file."));
+        return;
+    }
+    if (read.events == 0) {
+        ctx_.prompter.Inform(Excerpt(name) + QStringLiteral(" holds no events."));
+        return;
+    }
+    // No fuller than the window lets a book grow by typing.
+    const BookMerge merge = MergeIntoBook(book_.Text(), read.entries, kTypingWarning);
+    if (merge.added > 0 && book_.ReplaceText(merge.text, ctx_.prompter))
+        book_.SaveApptBook(ctx_.prompter, clipboard_);
+    if (!merge.leftOut.empty()) clipboard_.SetText(LeftOutText(merge.leftOut));
+    ShowBox();
+    MarkDays();
+    ctx_.prompter.Inform(ImportReport(name, book_.BookNumber(), read, merge));
 }
 
 void AppointmentCalendar::Find() {

@@ -71,6 +71,8 @@ public:
     void DeleteRangeOfDates();
     void DeleteAllEntries();
     void OutputBookEntries();
+    // Adds the events of an iCalendar file the user names to their days.
+    void ImportICalendar();
     void Find();
     void Again();
     void Status();
@@ -110,4 +112,5 @@ private:
     bool closed_ = false;
     int today_ = 0;
     int firstDay_ = 1;
+    QString importName_ = QStringLiteral("Import.ics");
 };

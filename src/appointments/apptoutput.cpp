@@ -40,7 +40,7 @@ std::optional<QString> BuildApptOutput(QStringView bookText, std::optional<DayRa
     return out;
 }
 
-OutputResult WriteApptOutput(int bookNumber, std::optional<DayRange> range, Prompter& prompter) {
+OutputResult ReadBookForOutput(int bookNumber, QString* text, Prompter& prompter) {
     const QString bookFile = AppointmentBook::FileNameOf(bookNumber);
     const QString noEntries =
         QStringLiteral("There are no entries in Book") + QString::number(bookNumber);
@@ -58,12 +58,22 @@ OutputResult WriteApptOutput(int bookNumber, std::optional<DayRange> range, Prom
         prompter.Inform(noEntries);
         return OutputResult::NoEntries;
     }
+    *text = Ansi::Decode(bytes);
+    return OutputResult::Written;
+}
+
+OutputResult WriteApptOutput(int bookNumber, std::optional<DayRange> range, Prompter& prompter) {
+    QString book;
+    if (const OutputResult read = ReadBookForOutput(bookNumber, &book, prompter);
+        read != OutputResult::Written)
+        return read;
+    QString why;
     // A listing of an earlier output must not be taken for this one.
     if (!RemoveFile(kOutputFile, &why)) {
         prompter.Refuse(QStringLiteral("Unable to delete %1: %2").arg(kOutputFile, why));
         return OutputResult::Failed;
     }
-    const std::optional<QString> listing = BuildApptOutput(Ansi::Decode(bytes), range);
+    const std::optional<QString> listing = BuildApptOutput(book, range);
     if (!listing) {
         prompter.Inform(QStringLiteral("There are no entries in the selected range"));
         return OutputResult::NothingInRange;

@@ -21,6 +21,10 @@ std::optional<QString> BuildApptOutput(QStringView bookText, std::optional<DayRa
 
 enum class OutputResult { Written, NoEntries, NothingInRange, Failed };
 
+// Reads the file of book `bookNumber` for output into `text`: Written when
+// there is something to output, else what was told the user.
+OutputResult ReadBookForOutput(int bookNumber, QString* text, Prompter& prompter);
+
 // Lists the file of book `bookNumber` into kOutputFile, telling the user when
 // there is nothing to list or the file cannot be written.
 OutputResult WriteApptOutput(int bookNumber, std::optional<DayRange> range, Prompter& prompter);

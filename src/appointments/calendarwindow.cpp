@@ -121,6 +121,8 @@ void CalendarWindow::BuildMenus() {
     file->addSeparator();
     AddItem(file, QStringLiteral("&Output Book Entries"),
             forward(&AppointmentCalendar::OutputBookEntries));
+    AddItem(file, QStringLiteral("&Import iCalendar File"),
+            forward(&AppointmentCalendar::ImportICalendar));
     file->addSeparator();
     AddItem(file, QStringLiteral("E&xit"), [this] { close(); });
 

@@ -8,6 +8,7 @@
 
 #include "appointments/apptoutput.h"
 
+class Clock;
 class Launcher;
 class MessageControl;
 class Prompter;
@@ -48,6 +49,11 @@ public:
 
     // The action button.
     Step Act();
+    // "&iCalendar File" (output mode): the range, or the whole book, as an
+    // iCalendar file under a name the user types.
+    Step WriteICalendar();
+    // The clock that stamps an iCalendar file; without one, the system's.
+    void SetClock(const Clock* clock) { clock_ = clock; }
     // The range chosen in delete mode; nothing when the window was left
     // without one.
     std::optional<DayRange> Chosen() const { return chosen_; }
@@ -56,6 +62,8 @@ public:
 
 private:
     Step Output();
+    std::optional<DayRange> OutputRange() const;
+    std::optional<QString> AskICalendarName();
 
     RangeMode mode_;
     int bookNumber_;
@@ -69,4 +77,5 @@ private:
     std::optional<int> end_;
     QString prompt_ = QStringLiteral("Select start date");
     std::optional<DayRange> chosen_;
+    const Clock* clock_ = nullptr;
 };

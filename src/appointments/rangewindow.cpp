@@ -71,6 +71,11 @@ RangeWindow::RangeWindow(RangeSelection& selection, std::function<void(const QSt
 
     auto* buttons = new QHBoxLayout;
     action_ = new QPushButton(selection.ActionCaption(), this);
+    icalendar_ = new QPushButton(QStringLiteral("&iCalendar File"), this);
+    icalendar_->setAutoDefault(false);
+    icalendar_->setVisible(selection.Mode() == RangeMode::Output);
+    connect(icalendar_, &QPushButton::clicked, this,
+            [this] { Follow(selection_.WriteICalendar()); });
     exit_ = new QPushButton(QStringLiteral("E&xit"), this);
     help_ = new QPushButton(QStringLiteral("&Help"), this);
     action_->setAutoDefault(false);
@@ -83,6 +88,7 @@ RangeWindow::RangeWindow(RangeSelection& selection, std::function<void(const QSt
         if (showHelp_) showHelp_(selection_.HelpTopic());
     });
     buttons->addWidget(action_);
+    buttons->addWidget(icalendar_);
     buttons->addWidget(exit_);
     buttons->addWidget(help_);
     layout->addLayout(buttons, 5, 0, 1, 2);
@@ -114,7 +120,11 @@ void RangeWindow::Refresh() {
 }
 
 void RangeWindow::Act() {
-    switch (selection_.Act()) {
+    Follow(selection_.Act());
+}
+
+void RangeWindow::Follow(RangeSelection::Step step) {
+    switch (step) {
         case RangeSelection::Step::Close:
             accept();
             return;

@@ -6,13 +6,14 @@
 #include <QDialog>
 #include <functional>
 
+#include "appointments/rangeselection.h"
+
 class MonthCalendar;
 class Panel3D;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class RangeSelection;
 
 class RangeWindow : public QDialog {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
     QRadioButton* selectedDatesButton() const { return selectedDates_; }
     QRadioButton* entireBookButton() const { return entireBook_; }
     QPushButton* actionButton() const { return action_; }
+    // Output mode only: the range as an iCalendar file.
+    QPushButton* icalendarButton() const { return icalendar_; }
     QPushButton* exitButton() const { return exit_; }
     QPushButton* helpButton() const { return help_; }
 
@@ -39,6 +42,7 @@ protected:
 private:
     void Refresh();
     void Act();
+    void Follow(RangeSelection::Step step);
     // Back to today without taking it for a picked day.
     void ShowToday();
 
@@ -54,6 +58,7 @@ private:
     QRadioButton* selectedDates_;
     QRadioButton* entireBook_;
     QPushButton* action_;
+    QPushButton* icalendar_;
     QPushButton* exit_;
     QPushButton* help_;
     bool moving_ = false;

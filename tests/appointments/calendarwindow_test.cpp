@@ -122,12 +122,12 @@ TEST_F(CalendarWindowTest, MenusCarryTheirCaptionsAndHelpNeedsTheViewer) {
                 if (!i->isSeparator()) items << i->text();
             }
         }
-        EXPECT_EQ(items,
-                  (QStringList{u"Open Appointment Bk&1"_s, u"Open Appointment Bk&2"_s,
-                               u"Open Appointment Bk&3"_s, u"Delete single Day &Entries"_s,
-                               u"Delete &Range of Dates"_s, u"&Delete all Entries"_s,
-                               u"&Output Book Entries"_s, u"E&xit"_s, u"&Find"_s, u"&Again"_s,
-                               u"Start week on &Sunday"_s, u"Start week on &Monday"_s}));
+        EXPECT_EQ(items, (QStringList{u"Open Appointment Bk&1"_s, u"Open Appointment Bk&2"_s,
+                                      u"Open Appointment Bk&3"_s, u"Delete single Day &Entries"_s,
+                                      u"Delete &Range of Dates"_s, u"&Delete all Entries"_s,
+                                      u"&Output Book Entries"_s, u"&Import iCalendar File"_s,
+                                      u"E&xit"_s, u"&Find"_s, u"&Again"_s,
+                                      u"Start week on &Sunday"_s, u"Start week on &Monday"_s}));
         QAction* help = window->MenuAction(u"         &Help"_s);
         EXPECT_EQ(help->isEnabled(), c.helpSet);
         help->trigger();
@@ -178,6 +178,7 @@ TEST_F(CalendarWindowTest, TheRangeWindowPicksDatesForDeleting) {
     EXPECT_EQ(window.windowTitle(), u"Appointment Book2  Delete"_s);
     EXPECT_EQ(window.actionButton()->text(), u"Delete"_s);
     EXPECT_FALSE(window.outputFrame()->isVisible());
+    EXPECT_FALSE(window.icalendarButton()->isVisible());
     EXPECT_TRUE(window.calendar()->isEnabled());
     EXPECT_TRUE(window.startCaption()->isVisible());
     EXPECT_FALSE(window.helpButton()->isEnabled());
@@ -205,6 +206,8 @@ TEST_F(CalendarWindowTest, TheRangeWindowInOutputModeEnablesPickingOnSelectedDat
     window.show();
     EXPECT_EQ(window.actionButton()->text(), u"&Output"_s);
     EXPECT_TRUE(window.outputFrame()->isVisible());
+    EXPECT_EQ(window.icalendarButton()->text(), u"&iCalendar File"_s);
+    EXPECT_TRUE(window.icalendarButton()->isVisible());
     EXPECT_TRUE(window.entireBookButton()->isChecked());
     EXPECT_FALSE(window.calendar()->isEnabled());
     EXPECT_FALSE(window.startCaption()->isVisible());
