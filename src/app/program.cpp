@@ -25,6 +25,9 @@
 #include "dialer/logcontroller.h"
 #include "dialer/manuallogwindow.h"
 #include "dialer/modemlink.h"
+#include "dialer/sipline.h"
+#include "dialer/sippassword.h"
+#include "dialer/sippasswordwindow.h"
 #include "dialer/speeddialcontroller.h"
 #include "extras/aboutwindow.h"
 #include "extras/colourroles.h"
@@ -35,6 +38,7 @@
 #include "mainwin/password.h"
 #include "mainwin/passwordwindow.h"
 #include "platform/instancechannel.h"
+#include "platform/keychainstore.h"
 #include "platform/processlauncher.h"
 #include "platform/qtclipboard.h"
 #include "platform/qtprinter.h"
@@ -53,6 +57,10 @@ Program::Program(AppContext& ctx, MainWindow& mainWindow)
       launcher_(std::make_unique<ProcessLauncher>(ctx.ini)),
       help_(std::make_unique<HelpController>(ctx, mainWindow, *messages_, *launcher_)),
       dialer_(std::make_unique<DialerController>(ctx, mainWindow, *link_)),
+      secrets_(std::make_unique<KeychainStore>()),
+      sipPasswordWindow_(std::make_unique<SipPasswordWindow>(&mainWindow)),
+      sipPassword_(std::make_unique<SipPassword>(*secrets_, ctx.prompter, *sipPasswordWindow_)),
+      sipLine_(std::make_unique<SipLine>(ctx)),
       clocks_(std::make_unique<ClocksController>(ctx, mainWindow, *launcher_)),
       clipboard_(std::make_unique<QtClipboard>()),
       calendar_(std::make_unique<CalendarController>(ctx, mainWindow, *messages_, *clipboard_,
@@ -98,8 +106,13 @@ void Program::WireMainWindow() {
         AboutWindow about(ctx_, ReadSystemReport(), &main_);
         about.exec();
     });
+    sipLine_->passwordFor = [this](const QString& account) { return sipPassword_->For(account); };
+    dialer_->UseLine(*sipLine_);
     auto comPortSetup = [this] {
         ComPortSetupWindow setup(ctx_, &main_);
+        setup.SetPasswordKeeper([this](const QString& account, const QString& password) {
+            return sipPassword_->Keep(account, password);
+        });
         if (setup.exec() == QDialog::Accepted && !ctx_.settings.NoModem) link_->PrepareCommParams();
     };
     menu.SetHandler(MenuCommand::ComPortSetup, [comPortSetup](int) { comPortSetup(); });

@@ -26,6 +26,10 @@ class MainWindow;
 class ModemLink;
 class ProcessLauncher;
 class SerialComPort;
+class KeychainStore;
+class SipLine;
+class SipPassword;
+class SipPasswordWindow;
 class MessageControl;
 class MessageWindow;
 class Password;
@@ -72,6 +76,10 @@ private:
     std::unique_ptr<ProcessLauncher> launcher_;
     std::unique_ptr<HelpController> help_;  // before the windows that offer Help
     std::unique_ptr<DialerController> dialer_;
+    std::unique_ptr<KeychainStore> secrets_;
+    std::unique_ptr<SipPasswordWindow> sipPasswordWindow_;
+    std::unique_ptr<SipPassword> sipPassword_;
+    std::unique_ptr<SipLine> sipLine_;  // after the dialer: it hangs up and ends baresip first
     std::unique_ptr<ClocksController> clocks_;
     std::unique_ptr<QtClipboard> clipboard_;
     std::unique_ptr<CalendarController> calendar_;

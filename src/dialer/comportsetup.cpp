@@ -4,6 +4,7 @@
 #include "base/fieldlength.h"
 #include "base/settingsrecords.h"
 #include "dialer/modemlink.h"
+#include "dialer/sipdial.h"
 #include "platform/codec.h"
 #include "platform/numbers.h"
 
@@ -16,6 +17,11 @@ ComPortChoice CurrentComPortChoice(const AppContext& ctx) {
         c.portDigit = port[3].unicode() - u'0';
     }
     c.noModem = s.NoModem;
+    c.sip = IsSipPort(s.PortName);
+    const SipSettings sip = ReadSipSettings(ctx.ini);
+    c.sipAccount = sip.account;
+    c.sipDomain = sip.domain;
+    c.sipTransport = sip.transport;
     c.tone = s.DialCommand.endsWith(QLatin1String("DT"));
     c.preModem = s.PreModemString.trimmed();
     c.postModem = s.PostModemString.trimmed();
@@ -30,6 +36,7 @@ bool ApplyComPortChoice(AppContext& ctx, const ComPortChoice& c) {
     Settings& s = ctx.settings;
     s.PortName = c.portDigit >= 1 && c.portDigit <= 4 ? QStringLiteral("COM%1:").arg(c.portDigit)
                                                       : QString();
+    if (c.sip) s.PortName = kSipPortName;
     // Memory keeps what the record can hold.
     s.PreModemString = c.preModem.left(BookRecord::kPhoneNumberWidth);
     s.PostModemString = c.postModem.left(BookRecord::kAddr1Width);
@@ -39,6 +46,23 @@ bool ApplyComPortChoice(AppContext& ctx, const ComPortChoice& c) {
     // The two volumes share one 16-bit field as 100 * Hi + Lo.
     s.VolumeLo = std::clamp(LeadingInt(c.volumeLo), 0, 99);
     s.VolumeHi = std::clamp(LeadingInt(c.volumeHi), 0, 99);
+    if (c.sip) {
+        SipSettings sip = ReadSipSettings(ctx.ini);
+        sip.account = c.sipAccount.trimmed();
+        sip.domain = c.sipDomain.trimmed();
+        sip.transport = c.sipTransport.trimmed().toLower();
+        const QString problem = SipSettingsProblem(sip);
+        if (!problem.isEmpty()) {
+            ctx.prompter.Refuse(problem);
+            ctx.settings = before;
+            return false;
+        }
+        if (!SaveSipSettings(ctx.ini, sip)) {
+            ctx.prompter.Inform(QStringLiteral("Unable to write SIP Data to file"));
+            ctx.settings = before;
+            return false;
+        }
+    }
     if (!SaveModemRecord(ctx)) {
         ctx.settings = before;
         return false;

@@ -15,6 +15,11 @@ struct ComPortChoice {
     QString prefix;
     QString volumeLo;  // as typed; a non-number counts 0
     QString volumeHi;
+    // The port "SIP:" in place of a COM port, and its account ([SIP] of Vokari.ini).
+    bool sip = false;
+    QString sipAccount;
+    QString sipDomain;
+    QString sipTransport;
 };
 
 // The window's controls as the settings fill them.

@@ -1,6 +1,7 @@
 #include "dialer/comportsetupwindow.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 
 #include "base/appcontext.h"
 #include "base/bookrecord.h"
+#include "dialer/baresipprotocol.h"
 #include "platform/windowplacement.h"
 
 namespace {
@@ -48,6 +50,10 @@ ComPortSetupWindow::ComPortSetupWindow(AppContext& ctx, QWidget* anchor)
         portGroup->addButton(ports_[i]);
         portRow->addWidget(ports_[i]);
     }
+    // A SIP account through baresip, in the place of a modem.
+    sip_ = Option(QStringLiteral("S&IP:"), QStringLiteral("SIP"), portFrame);
+    portGroup->addButton(sip_);
+    portRow->addWidget(sip_);
     noModem_ = Option(QStringLiteral("&No Modem"), QStringLiteral("No Modem"), portFrame);
     portGroup->addButton(noModem_);
     portRow->addWidget(noModem_);
@@ -102,6 +108,31 @@ ComPortSetupWindow::ComPortSetupWindow(AppContext& ctx, QWidget* anchor)
     form->addRow(QString(), volumes);
     v->addLayout(form);
 
+    auto* sipFrame = new QGroupBox(QStringLiteral("SIP Account"), this);
+    auto* sipForm = new QFormLayout(sipFrame);
+    auto sipRow = [sipFrame, sipForm](const QString& caption, const QString& name, QWidget* field) {
+        field->setAccessibleName(name);
+        auto* label = new QLabel(caption, sipFrame);
+        label->setBuddy(field);
+        sipForm->addRow(label, field);
+    };
+    sipAccount_ = new QLineEdit(sipFrame);
+    sipAccount_->setPlaceholderText(QStringLiteral("sip:alice@pbx.example.org"));
+    sipRow(QStringLiteral("&Account"), QStringLiteral("SIP account"), sipAccount_);
+    sipDomain_ = new QLineEdit(sipFrame);
+    sipDomain_->setPlaceholderText(QStringLiteral("the account's"));
+    sipRow(QStringLiteral("Do&main"), QStringLiteral("SIP domain"), sipDomain_);
+    sipTransport_ = new QComboBox(sipFrame);
+    sipTransport_->addItems({QStringLiteral("udp"), QStringLiteral("tcp"), QStringLiteral("tls")});
+    sipRow(QStringLiteral("T&ransport"), QStringLiteral("SIP transport"), sipTransport_);
+    sipPassword_ = new QLineEdit(sipFrame);
+    sipPassword_->setEchoMode(QLineEdit::Password);
+    sipPassword_->setMaxLength(kMaxSipPassword);
+    sipPassword_->setPlaceholderText(QStringLiteral("unchanged"));
+    sipPassword_->setEnabled(false);
+    sipRow(QStringLiteral("Pass&word"), QStringLiteral("SIP password"), sipPassword_);
+    v->addWidget(sipFrame);
+
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* set = buttons->addButton(QStringLiteral("&Set"), QDialogButtonBox::AcceptRole);
     QPushButton* cancel =
@@ -126,7 +157,12 @@ ComPortSetupWindow::ComPortSetupWindow(AppContext& ctx, QWidget* anchor)
 
 void ComPortSetupWindow::Fill(const ComPortChoice& c) {
     for (int i = 0; i < 4; ++i) ports_[i]->setChecked(c.portDigit == i + 1);
+    sip_->setChecked(c.sip && !c.noModem);
     if (c.noModem) noModem_->setChecked(true);
+    sipAccount_->setText(c.sipAccount);
+    sipDomain_->setText(c.sipDomain);
+    const int transport = sipTransport_->findText(c.sipTransport.toLower());
+    sipTransport_->setCurrentIndex(transport < 0 ? 0 : transport);
     tone_->setChecked(c.tone);
     pulse_->setChecked(!c.tone);
     preModem_->setText(c.preModem);
@@ -141,6 +177,10 @@ ComPortChoice ComPortSetupWindow::Choice() const {
     for (int i = 0; i < 4; ++i)
         if (ports_[i]->isChecked()) c.portDigit = i + 1;
     c.noModem = noModem_->isChecked();
+    c.sip = sip_->isChecked();
+    c.sipAccount = sipAccount_->text();
+    c.sipDomain = sipDomain_->text();
+    c.sipTransport = sipTransport_->currentIndex() == 0 ? QString() : sipTransport_->currentText();
     c.tone = !pulse_->isChecked();
     c.preModem = preModem_->text();
     c.postModem = postModem_->text();
@@ -150,6 +190,19 @@ ComPortChoice ComPortSetupWindow::Choice() const {
     return c;
 }
 
+void ComPortSetupWindow::SetPasswordKeeper(
+    std::function<bool(const QString& account, const QString& password)> keep) {
+    keepPassword_ = std::move(keep);
+    sipPassword_->setEnabled(static_cast<bool>(keepPassword_));
+}
+
 void ComPortSetupWindow::Set() {
-    if (ApplyComPortChoice(ctx_, Choice())) accept();
+    const ComPortChoice choice = Choice();
+    if (!ApplyComPortChoice(ctx_, choice)) return;
+    const QString password = sipPassword_->text();
+    if (choice.sip && !password.isEmpty() && keepPassword_ &&
+        !keepPassword_(choice.sipAccount.trimmed(), password))
+        return;
+    sipPassword_->clear();
+    accept();
 }

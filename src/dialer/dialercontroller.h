@@ -9,6 +9,7 @@
 #include "mainwin/keypad.h"
 
 struct AppContext;
+class CallLine;
 class DialProgressWindow;
 class MainWindow;
 class ModemLink;
@@ -28,14 +29,20 @@ public:
     void SetStartStopKey(std::function<void()> startStop) { startStop_ = std::move(startStop); }
     // Ctrl+T in the progress window: opens the "Set System Time" window.
     void SetSystemTimeWindow(std::function<void()> open);
+    // The line of the port "SIP:": "&Stop" hangs it up, and the far end's
+    // hang-up ends the call as "&Stop" does.
+    void UseLine(CallLine& line);
 
     void DialKey() override;
     void StartStopKey() override;
     void SendTone(QChar key) override;
 
 private:
+    AppContext& ctx_;
     MainWindow& main_;
     ModemLink& link_;
+    CallLine* line_ = nullptr;
+    bool inStartStop_ = false;
     std::unique_ptr<DialProgressWindow> window_;
     std::unique_ptr<Dialer> dialer_;
     std::function<void()> startStop_;

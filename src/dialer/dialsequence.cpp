@@ -6,8 +6,10 @@
 #include "base/appcontext.h"
 #include "base/entrystate.h"
 #include "base/stopmessage.h"
+#include "dialer/callline.h"
 #include "dialer/callreset.h"
 #include "dialer/dialcommand.h"
+#include "dialer/sipdial.h"
 
 namespace {
 
@@ -61,7 +63,8 @@ void Dialer::DialKey() {
         ManualDial();
         return;
     }
-    if (!ctx_.settings.PortName.contains(QLatin1String("COM"), Qt::CaseInsensitive)) {
+    const bool onLine = IsSipPort(ctx_.settings.PortName) && line_ != nullptr;
+    if (!onLine && !ctx_.settings.PortName.contains(QLatin1String("COM"), Qt::CaseInsensitive)) {
         ctx_.prompter.Show({QStringLiteral("No COM Port selected.\r\r"
                                            "Select 'File' and then 'ComPort Setup' from menu."),
                             QStringLiteral("Dial Problem"), Prompter::Icon::Critical,
@@ -70,7 +73,8 @@ void Dialer::DialKey() {
     }
     progressOpen_ = false;
     callConnected_ = false;
-    while (ModemDial() && !ctx_.closing) {
+    onLine_ = onLine;
+    while ((onLine ? LineDial() : ModemDial()) && !ctx_.closing) {
         call.RedialPending = true;
         progress_.SetResult(QString());
         progress_.SetStatus(QStringLiteral("Redialing - hang up receiver"));
@@ -82,6 +86,7 @@ void Dialer::DialKey() {
     call.RedialPending = false;
     progress_.Close();
     progressOpen_ = false;
+    onLine_ = false;
     if (ctx_.main.startStopCaption == kStopCaption) ctx_.FocusStartStop();
 }
 
@@ -175,6 +180,10 @@ void Dialer::ManualDial() {
 
 void Dialer::SendTone(QChar key) {
     if (!ctx_.call.ToneKeypadMode) return;
+    if (onLine_) {
+        line_->SendTone(key);
+        return;
+    }
     link_.WriteModem(ToneCommandFor(ctx_.settings, QString(key)));
 }
 

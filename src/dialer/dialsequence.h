@@ -2,9 +2,13 @@
 // The dial sequence: letters to digits, the modem dial with its redial loop,
 // the follow-on sequence and the tone keypad, and manual dialing without a
 // modem. The dial-progress window is reached through DialProgress.
+#include <QDateTime>
 #include <QString>
+#include <functional>
 
 #include "dialer/modemlink.h"
+
+class CallLine;
 
 struct AppContext;
 
@@ -23,6 +27,8 @@ public:
     static constexpr int kToneKeypadPollMs = 50;
     static constexpr int kLastPartWaitMs = 2000;
     static constexpr int kPartWaitMs = 6000;  // plus PauseDigit seconds
+    // How long a call on the line may ring before it counts as not answered.
+    static constexpr int kRingMs = 60000;
 
     Dialer(AppContext& ctx, ModemLink& link, DialProgress& progress);
     Dialer(const Dialer&) = delete;
@@ -49,6 +55,14 @@ public:
     // The last dial was reported as connected, whether or not it was timed.
     bool CallConnected() const { return callConnected_; }
 
+    // The line that dials the port "SIP:" (none: that port cannot dial). Its
+    // reports drive the progress window and the call as the user would.
+    void SetLine(CallLine* line);
+    // The reply poll's part for the line: a call that rings too long is given up.
+    void PollLine();
+    // The far end ended the answered call: what "&Stop" does is run by this.
+    std::function<void()> onLineCallEnded;
+
 private:
     void OpenProgress();
     void ShowIdle();
@@ -56,6 +70,10 @@ private:
     void RunToneKeypad();
     void HangUp();
     void EndIfTimerOff();
+    bool LineDial();
+    void SendLineFollowOn();
+    void LineReport(int report, const QString& text);
+    void LineCallEnded();
 
     AppContext& ctx_;
     ModemLink& link_;
@@ -63,4 +81,10 @@ private:
     bool inDialKey_ = false;
     bool progressOpen_ = false;  // filled for this dial; a redial shows it as it was left
     bool callConnected_ = false;
+    CallLine* line_ = nullptr;
+    bool onLine_ = false;         // the dial under way goes through the line
+    bool waitingOnLine_ = false;  // its progress window is shown
+    bool ringing_ = false;        // its ring time runs, until ringUntil_
+    bool lineLost_ = false;
+    QDateTime ringUntil_;
 };
