@@ -61,6 +61,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What dpkg-shlibdeps cannot see: the programs Vokatel starts by name.
 # xdg-open is the default editor and word processor. The SIP line adds
 # baresip-core, its telephone, here.
-set(VOKATEL_DEB_RECOMMENDS xdg-utils)
+set(VOKATEL_DEB_RECOMMENDS xdg-utils baresip-core)
 list(JOIN VOKATEL_DEB_RECOMMENDS ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 include(CPack)
