@@ -1,7 +1,5 @@
 #include "datasets.h"
 
-#include <malloc.h>
-
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -232,33 +230,4 @@ void WorkDir::Place(const QString& from, const QString& name) const {
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(from));
         std::abort();
     }
-}
-
-namespace {
-long StatusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(qstrlen(field)))
-                .trimmed()
-                .split(' ')
-                .value(0)
-                .toLong();
-    return 0;
-}
-}  // namespace
-
-long ResidentKb() {
-    return StatusKb("VmRSS:");
-}
-long PeakResidentKb() {
-    return StatusKb("VmHWM:");
-}
-void ResetPeakResident() {
-    // Memory freed before goes back to the system first: otherwise an
-    // operation that reuses it shows no growth at all.
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }

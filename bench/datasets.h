@@ -24,15 +24,16 @@ public:
     QString HelpFile() const;             // 1 MB, 2 000 topics
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
-    // Words that occur in the data, for the searches.
-    static inline const char* kSearchPatterns[3] = {"Miller", "Springfield", "Zebulon"};
+    // For the searches: a last name and a city that occur, and a name that
+    // occurs nowhere in the data.
+    static inline const char* kSearchPatterns[3] = {"Miller", "Springfield", "Quimby"};
     static inline const char* kApptNeedle = "Quarterly review";
 
 private:
     QTemporaryDir dir_;
 };
 
-// A fresh, empty working directory made current while it lives.
+// A fresh, empty working directory, made current when it is made.
 class WorkDir {
 public:
     WorkDir();
@@ -45,8 +46,3 @@ private:
     QString previous_;
     QTemporaryDir dir_;
 };
-
-// Peak resident memory since the last reset, and the reset itself (Linux).
-long ResidentKb();
-long PeakResidentKb();
-void ResetPeakResident();

@@ -1,16 +1,14 @@
-// Start-up with four full books against an empty Qt window: each as a whole
-// process (loading Qt and the libraries counts), and the program's own
-// start-up path again inside this process, where only its own work counts.
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
+// Start-up of the real program on four full books, from the process start to
+// the first paint of its main window on an X display, against a minimal Qt
+// Widgets program with one label started the same way in the same rounds.
 #include <QFile>
-#include <QStringList>
-#include <QWidget>
+#include <memory>
 
 #include "base/bookfiles.h"
+#include "base/bookrecord.h"
+#include "bench.h"
 #include "datasets.h"
-#include "reference.h"
+#include "firstpaint.h"
 #include "startonce.h"
 
 namespace {
@@ -21,7 +19,7 @@ constexpr int kFullBook = 32765;
 // with its settings records, and the names follow them.
 bool MakeFourFullBooks(const WorkDir& work) {
     if (!StartOnce(work.Path())) return false;
-    QFile book1(BookFileNameOf(1));
+    QFile book1(work.Path() + QStringLiteral("/") + BookFileNameOf(1));
     QFile names(DataSets::Get().BookFile(kFullBook));
     if (!book1.open(QIODevice::Append) || !names.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = names.readAll();
@@ -30,57 +28,38 @@ bool MakeFourFullBooks(const WorkDir& work) {
     book1.close();
     for (int book = 2; book <= 4; ++book)
         work.Place(DataSets::Get().BookFile(kFullBook), BookFileNameOf(book));
+    QFile::remove(work.Path() + QStringLiteral("/vokatel.lock"));
     return true;
-}
-
-// The start probe as a whole process, with `mode` ("" for the program).
-void RunProbe(benchmark::State& state, const char* mode) {
-    QStringList argv{QStringLiteral(VOKATEL_STARTPROBE)};
-    if (*mode) argv << QString::fromLatin1(mode);
-    for (auto _ : state)
-        if (!RunCommand(argv)) state.SkipWithError("start probe failed");
-}
-
-void StartUpProcess(benchmark::State& state) {
-    WorkDir work;
-    if (!MakeFourFullBooks(work)) {
-        state.SkipWithError("four full books not made");
-        return;
-    }
-    RunProbe(state, "");
-}
-
-void EmptyWindowProcess(benchmark::State& state) {
-    RunProbe(state, "--empty");
-}
-void TextWindowProcess(benchmark::State& state) {
-    RunProbe(state, "--text");
-}
-
-void StartUpInProcess(benchmark::State& state) {
-    WorkDir work;
-    if (!MakeFourFullBooks(work)) {
-        state.SkipWithError("four full books not made");
-        return;
-    }
-    for (auto _ : state)
-        if (!StartOnce(work.Path())) state.SkipWithError("start-up failed");
-}
-
-void EmptyWindowInProcess(benchmark::State& state) {
-    for (auto _ : state) {
-        QWidget window;
-        window.resize(400, 300);
-        window.show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(window.isVisible());
-    }
 }
 
 }  // namespace
 
-BENCHMARK(StartUpProcess)->Name("Op:StartUp_four_full_books")->Unit(benchmark::kMillisecond);
-BENCHMARK(EmptyWindowProcess)->Name("Ref:qt_window")->Unit(benchmark::kMillisecond);
-BENCHMARK(TextWindowProcess)->Name("Ref:qt_window_text")->Unit(benchmark::kMillisecond);
-BENCHMARK(StartUpInProcess)->Name("Op:StartUp_in_process")->Unit(benchmark::kMillisecond);
-BENCHMARK(EmptyWindowInProcess)->Name("Ref:qt_window_in_process")->Unit(benchmark::kMillisecond);
+bool AddStartupRows(Rows& rows, const Options&, QString* why) {
+    std::shared_ptr<FirstPaint> display = FirstPaint::Start(why);
+    if (!display) return false;
+    auto work = std::make_shared<WorkDir>();
+    if (!MakeFourFullBooks(*work)) {
+        *why = QStringLiteral("four full books not made");
+        return false;
+    }
+    const QString dir = work->Path();
+    Row row;
+    row.operation = "StartUp to first paint";
+    row.size = "4 full books";
+    row.dir = dir;
+    row.inputBytes = 4.0 * kFullBook * BookRecord::kSize;
+    row.memory = false;  // another process's: the steps read it
+    row.op.name = "vokatel";
+    row.op.run = [display, work, dir](Measure& m) {
+        return display->Time({QStringLiteral(VOKATEL_PROGRAM), QStringLiteral("--data-dir"), dir},
+                             dir, {QStringLiteral("VOKATEL_NO_SPLASH_PAUSE=1")}, &m.ms, &m.peakKb);
+    };
+    // Killed once painted: the lock of a copy that is gone is let go.
+    row.op.after = [dir] { QFile::remove(dir + QStringLiteral("/vokatel.lock")); };
+    row.floor.name = "Qt label window";
+    row.floor.run = [display, dir](Measure& m) {
+        return display->Time({QStringLiteral(VOKATEL_LABEL_WINDOW)}, dir, {}, &m.ms, &m.peakKb);
+    };
+    rows.push_back(std::move(row));
+    return true;
+}

@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     program.SetLink(link);
     Startup startup(ctx, program, program);
     mainWindow.SetCloseHandler([&startup] { return startup.RequestClose(); });
+    // The benchmark times the start-up, not the splash window's deliberate pause.
+    if (qEnvironmentVariableIsSet("VOKATEL_NO_SPLASH_PAUSE")) startup.SkipSplashPause();
 
     switch (startup.StartProgram(choice.path)) {
         case StartResult::Running:

@@ -155,7 +155,7 @@ StartResult Startup::StartProgram(const QString& dataDir) {
     files.CloseBook();
 
     view_.ShowSplash(kProgramVersion);
-    ctx_.clock.Wait(2500);
+    if (splashPause_ > 0) ctx_.clock.Wait(splashPause_);
 
     ctx_.main.passwordLabel = ctx_.settings.PasswordSet()
                                   ? QStringLiteral("Password active")

@@ -53,12 +53,15 @@ public:
     StartResult StartProgram(const QString& dataDir);
     // The main window's close request: false when refused.
     bool RequestClose();
+    // Shows the splash window without its pause, for timing the start-up.
+    void SkipSplashPause() { splashPause_ = 0; }
 
 private:
     AppContext& ctx_;
     StartupView& view_;
     StartupHooks& hooks_;
     std::unique_ptr<InstanceLock> lock_;
+    int splashPause_ = 2500;  // milliseconds
 };
 
 // Offers to delete a saved book that was never restored, then deletes the work

@@ -88,6 +88,13 @@ TEST_F(StartupTest, AFirstStartInAnEmptyDirectoryCreatesBookOneAndTheSettingsFil
     }
 }
 
+TEST_F(StartupTest, WithoutTheSplashPauseTheSplashIsStillShownAndClosed) {
+    startup.SkipSplashPause();
+    ASSERT_EQ(Start(), StartResult::Running);
+    EXPECT_EQ(view.calls, (QStringList{"splash 3.4.9", "close splash", "main", "focus"}));
+    EXPECT_TRUE(clock.waits.isEmpty());
+}
+
 TEST_F(StartupTest, ASecondCopyOnTheSameDataDirectoryIsRefused) {
     InstanceLock first(dir.Path());
     ASSERT_EQ(first.TryLock(), InstanceLock::Outcome::Locked);
