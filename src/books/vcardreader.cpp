@@ -246,11 +246,14 @@ QString AppleLabel(const QString& text) {
     return kKnown.value(lower, lower);
 }
 
-// A tel: address as the number it dials; what follows the number (";ext=")
-// is not kept.
-QString PhoneNumberOf(const QString& value, bool* shortened) {
+// A phone given as a tel: URI, as the number it dials; what follows the
+// number (";ext=") is not kept. A text value is the number as written.
+QString PhoneNumberOf(const Property& p, bool* shortened) {
     *shortened = false;
-    if (!value.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive)) return value;
+    const QString value = TextOf(p);
+    if (p.ParamValue("VALUE").toLower() != "uri" ||
+        !value.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive))
+        return value;
     QString number = value.mid(4);
     const qsizetype semicolon = number.indexOf(u';');
     if (semicolon >= 0) {
@@ -580,7 +583,7 @@ Entry ReadEntry(const Card& card, quint32 mask, LostCharacters& lost) {
             take(kCountry, r.Country, Part(parts, 6));
         } else if (name == "TEL") {
             bool shortened = false;
-            const QString number = PhoneNumberOf(TextOf(p), &shortened);
+            const QString number = PhoneNumberOf(p, &shortened);
             if (number.isEmpty()) continue;
             const int row = phones.Take(p);
             if (row < 0) {
@@ -642,8 +645,10 @@ Entry ReadEntry(const Card& card, quint32 mask, LostCharacters& lost) {
     if (r.Name.isEmpty()) r.Name = r.Company;
     e.named = !r.Name.trimmed().isEmpty();
 
+    // One line of text each (an identifier made of TYPE values too), stored
+    // as the book stores it, so that a cut counts stored characters.
+    ForEachText(r, [](QString& text, int) { text = OneLine(text); });
     CheckRecordText(r, lost);
-    // Stored as the book stores it, so that a cut counts stored characters.
     ForEachText(r, [&e](QString& text, int width) {
         if (text.isEmpty()) return;
         text = Ansi::Decode(Ansi::Encode(text));

@@ -96,7 +96,8 @@ QString EscapeText(QStringView text) {
                 out += QStringLiteral("\\n");
                 break;
             default:
-                out += c;
+                // Other control characters have no place in a vCard line.
+                out += c.unicode() < 0x20 || c.unicode() == 0x7F ? QChar(u' ') : c;
         }
     }
     return out;
@@ -184,6 +185,8 @@ void AppendCard(const BookRecord& r, quint32 mask, QByteArray& out) {
             // A URI is not escaped; only a backslash, so it reads back as itself.
             QString uri = id;
             uri.replace(u'\\', QStringLiteral("\\\\"));
+            for (QChar& c : uri)
+                if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u' ';
             card.Line(QStringLiteral("URL") + slot + u':' + uri);
         } else {
             card.Line(QStringLiteral("X-VOKATEL-BBS") + slot + u':' + EscapeText(id) + u';' +

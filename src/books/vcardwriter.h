@@ -18,7 +18,8 @@ bool IsVCardFileName(const QString& name);
 // line ending in CR LF and folded at 75 octets.
 void AppendCard(const BookRecord& record, quint32 listMask, QByteArray& out);
 
-// A text value with backslash, comma, semicolon and line breaks escaped.
+// A text value with backslash, comma, semicolon and line breaks escaped;
+// other control characters become blanks.
 QString EscapeText(QStringView text);
 // Appends one content line (UTF-8, without its line end) folded into lines
 // of at most 75 octets, never inside a character, each ending in CR LF.
