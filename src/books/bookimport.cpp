@@ -11,6 +11,7 @@
 #include "books/entryform.h"
 #include "books/importfile.h"
 #include "books/selectedentry.h"
+#include "books/vcardreader.h"
 #include "platform/files.h"
 
 namespace {
@@ -39,6 +40,59 @@ QString LineMessage(LineError error, const QString& line, qsizetype lineNumber,
     return text + kCr + Excerpt(line) + kCr +
            QStringLiteral("(line %1 of %2)").arg(lineNumber).arg(Excerpt(fileName));
 }
+
+QString FieldsWere(int n) {
+    return n == 1 ? QStringLiteral("1 field was") : QStringLiteral("%1 fields were").arg(n);
+}
+
+// "cards 3, 7 and 12"; past the first few, how many more.
+QString CardList(const QList<int>& first, int count) {
+    QStringList numbers;
+    for (int n : first) numbers << QString::number(n);
+    QString text = (count == 1 ? QStringLiteral("card ") : QStringLiteral("cards "));
+    if (count > first.size())
+        return text + numbers.join(QStringLiteral(", ")) +
+               QStringLiteral(" and %1 more").arg(count - first.size());
+    if (numbers.size() == 1) return text + numbers.first();
+    return text + numbers.first(numbers.size() - 1).join(QStringLiteral(", ")) +
+           QStringLiteral(" and ") + numbers.last();
+}
+
+// What a vCard import did, one line for each thing worth saying.
+struct CardsRead {
+    int cards = 0;
+    int kept = 0;
+    int cut = 0;
+    int dropped = 0;
+    int unended = 0;
+    int nameless = 0;
+    QList<int> firstNameless;  // the numbers of the first few, counted from 1
+    LostCharacters lost;
+
+    static constexpr qsizetype kListed = 10;
+
+    QString Report(const QString& fileName) const {
+        QStringList lines;
+        lines << (cards == 1 ? QStringLiteral("1 card was")
+                             : QString::number(cards) + QStringLiteral(" cards were")) +
+                     QStringLiteral(" read from ") + Excerpt(fileName) + u'.';
+        if (cut > 0) lines << FieldsWere(cut) + QStringLiteral(" cut to fit the book.");
+        if (dropped > 0)
+            lines << FieldsWere(dropped) +
+                         QStringLiteral(" dropped: the book has no room for them.");
+        if (nameless > 0)
+            lines << QStringLiteral("Left out for having no name: ") +
+                         CardList(firstNameless, nameless) + u'.';
+        if (unended > 0)
+            lines << (unended == 1 ? QStringLiteral("1 card had")
+                                   : QStringLiteral("%1 cards had").arg(unended)) +
+                         QStringLiteral(
+                             " no END:VCARD and ended at the next card or the end "
+                             "of the file.");
+        if (lost.Any()) lines << lost.Message();
+        return lines.join(kCr);
+    }
+};
 
 }  // namespace
 
@@ -118,6 +172,10 @@ void BookImport::ImportBook(int book) {
         Abandon(book);
         return;
     }
+    if (VCard::LooksLikeVCard(bytes)) {
+        ImportCards(book, bytes, mask, *fileName);
+        return;
+    }
     const QStringList lines = ImportFile::SplitLines(ImportFile::DecodeText(bytes));
     bytes.clear();
 
@@ -141,8 +199,10 @@ void BookImport::ImportBook(int book) {
     lostLine_ = 0;
     {
         BusyCursor busy(ctx_.prompter);
-        failure = book == 1 ? ImportIntoBook1(lines, mask, *fileName)
-                            : ImportIntoWorkFile(book, lines, mask, *fileName);
+        const Producer produce = [&](int slot, const Writer& write) {
+            return ImportLines(lines, mask, slot, *fileName, write);
+        };
+        failure = book == 1 ? ImportIntoBook1(produce) : ImportIntoWorkFile(book, produce);
     }
     if (failure && !failure->text.isEmpty()) {
         if (failure->refusal)
@@ -178,7 +238,7 @@ std::optional<BookImport::Failure> BookImport::ImportLines(const QStringList& li
         if (entry.error != LineError::None)
             return Failure{LineMessage(entry.error, line, i + 1, fileName), false};
         entry.record.RecNo = static_cast<qint16>(slot);
-        if (!write(slot, entry.record, &error)) return Failure{error, true};
+        if (!write(slot, entry.record.ToBytes(), &error)) return Failure{error, true};
         const bool lostBefore = lost_.Any();
         CheckRecordText(entry.record, lost_);
         if (!lostBefore && lost_.Any()) lostLine_ = i + 1;
@@ -187,15 +247,12 @@ std::optional<BookImport::Failure> BookImport::ImportLines(const QStringList& li
     return std::nullopt;
 }
 
-std::optional<BookImport::Failure> BookImport::ImportIntoBook1(const QStringList& lines,
-                                                               quint32 mask,
-                                                               const QString& fileName) {
+std::optional<BookImport::Failure> BookImport::ImportIntoBook1(const Producer& produce) {
     QFile& book = *ctx_.book.handle;
     const QString bookName = ctx_.book.BookFileName;
-    std::optional<Failure> failure = ImportLines(
-        lines, mask, BookFiles::FirstNameRecord(1), fileName,
-        [&](int slot, const BookRecord& record, QString* error) {
-            if (WriteRecord(book, slot, record, error)) return true;
+    std::optional<Failure> failure = produce(
+        BookFiles::FirstNameRecord(1), [&](int slot, QByteArrayView records, QString* error) {
+            if (WriteRecordBytes(book, slot, records, error)) return true;
             *error = QStringLiteral("Unable to write ") + bookName + QStringLiteral(": ") + *error;
             return false;
         });
@@ -207,9 +264,7 @@ std::optional<BookImport::Failure> BookImport::ImportIntoBook1(const QStringList
 }
 
 std::optional<BookImport::Failure> BookImport::ImportIntoWorkFile(int book,
-                                                                  const QStringList& lines,
-                                                                  quint32 mask,
-                                                                  const QString& fileName) {
+                                                                  const Producer& produce) {
     const QString workName = QString::fromLatin1(kWorkFile);
     const QString bookName = BookFileNameOf(book);
     BookFiles(ctx_).CloseBook();
@@ -242,11 +297,10 @@ std::optional<BookImport::Failure> BookImport::ImportIntoWorkFile(int book,
                  work.errorString();
         return false;
     };
-    std::optional<Failure> failure =
-        ImportLines(lines, mask, 1, fileName, [&](int, const BookRecord& record, QString* error) {
-            block += record.ToBytes();
-            return block.size() < kBlock || writeBlock(error);
-        });
+    std::optional<Failure> failure = produce(1, [&](int, QByteArrayView records, QString* error) {
+        block += records;
+        return block.size() < kBlock || writeBlock(error);
+    });
     if (!failure) {
         QString error;
         if (!writeBlock(&error)) failure = Failure{error, true};
@@ -262,4 +316,74 @@ std::optional<BookImport::Failure> BookImport::ImportIntoWorkFile(int book,
         failure = fileError(QStringLiteral("replace"), bookName, why);
     RemoveFile(workName);
     return failure;
+}
+
+void BookImport::ImportCards(int book, const QByteArray& bytes, quint32 mask,
+                             const QString& fileName) {
+    const int first = BookFiles::FirstNameRecord(book);
+    const int room = kMaxRecords - first + 1;
+    CardsRead read;
+    // The records as the book stores them, for as many cards as it can hold:
+    // a file of countless tiny cards is refused without filling the memory.
+    QByteArray records;
+    {
+        BusyCursor busy(ctx_.prompter);
+        VCard::Reader reader(bytes);
+        while (std::optional<VCard::Card> card = reader.Next()) {
+            ++read.cards;
+            if (!card->ended) ++read.unended;
+            VCard::Entry entry = VCard::ReadEntry(*card, mask, read.lost);
+            if (!entry.named) {
+                if (read.firstNameless.size() < CardsRead::kListed)
+                    read.firstNameless << read.cards;
+                ++read.nameless;
+                continue;
+            }
+            read.cut += entry.cut;
+            read.dropped += entry.dropped;
+            if (read.kept < room) {
+                entry.record.RecNo = static_cast<qint16>(first + read.kept);
+                records += entry.record.ToBytes();
+            }
+            ++read.kept;
+        }
+    }
+    if (read.kept > room) {
+        ctx_.prompter.Refuse(QStringLiteral("%1 holds %2 cards with a name, but Addr Book %3 has "
+                                            "room for %4: a book holds at most %5 records.")
+                                 .arg(Excerpt(fileName))
+                                 .arg(read.kept)
+                                 .arg(book)
+                                 .arg(room)
+                                 .arg(kMaxRecords));
+        Abandon(book);
+        return;
+    }
+
+    std::optional<Failure> failure;
+    if (read.kept > 0) {
+        BusyCursor busy(ctx_.prompter);
+        const Producer produce = [&records](int slot, const Writer& write) {
+            QString error;
+            std::optional<Failure> failure;
+            if (!write(slot, records, &error)) failure = Failure{error, true};
+            return failure;
+        };
+        failure = book == 1 ? ImportIntoBook1(produce) : ImportIntoWorkFile(book, produce);
+    }
+    if (failure) {
+        ctx_.prompter.Refuse(failure->text);
+        Abandon(book);
+        return;
+    }
+    ctx_.prompter.Inform(read.Report(fileName));
+    if (book == 1) {
+        Abandon(book);
+        return;
+    }
+    // Counts the new book and enables its commands; no card with a name
+    // made no book.
+    BookFiles files(ctx_);
+    if (FileExists(BookFileNameOf(book)) && files.OpenBook(book)) files.CloseBook();
+    RemoveEmptyBook(ctx_, book);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // "&Import to Book": an empty book filled from a text file of quoted,
-// comma-separated fields. Books 2 to 4 get the whole import or nothing: the
+// comma-separated fields, or from a vCard file (one that begins with
+// BEGIN:VCARD). Books 2 to 4 get the whole import or nothing: the
 // records go to a work file that replaces the book in one rename once every
 // line was read. Book 1 keeps the records imported before a faulty line.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,15 +31,19 @@ private:
         QString text;
         bool refusal = false;  // a file error rather than a faulty line
     };
-    using Writer = std::function<bool(int slot, const BookRecord& record, QString* error)>;
+    // Writes whole records, the first of them at `slot`, in the order of the slots.
+    using Writer = std::function<bool(int slot, QByteArrayView records, QString* error)>;
+    // Makes the import's records from record `slot` on and hands them to the
+    // writer; the failure, if any.
+    using Producer = std::function<std::optional<Failure>(int slot, const Writer& write)>;
 
     // The entries of `lines` written from record `slot` on; the failure, if any.
     std::optional<Failure> ImportLines(const QStringList& lines, quint32 mask, int slot,
                                        const QString& fileName, const Writer& write);
-    std::optional<Failure> ImportIntoWorkFile(int book, const QStringList& lines, quint32 mask,
-                                              const QString& fileName);
-    std::optional<Failure> ImportIntoBook1(const QStringList& lines, quint32 mask,
-                                           const QString& fileName);
+    std::optional<Failure> ImportIntoWorkFile(int book, const Producer& produce);
+    std::optional<Failure> ImportIntoBook1(const Producer& produce);
+    // The import of a vCard file, whose bytes were read.
+    void ImportCards(int book, const QByteArray& bytes, quint32 mask, const QString& fileName);
     // The book is left as an import that did not happen leaves it.
     void Abandon(int book);
 

@@ -15,6 +15,7 @@
 #include "base/taskchooser.h"
 #include "books/bookbrowser.h"
 #include "books/sortednamelist.h"
+#include "books/vcardwriter.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -421,6 +422,13 @@ void Listings::ListBook(int book, ListOutput output, bool oneLine) {
     // Written as it is made, a record at a time: a full book's listing never
     // sits in memory whole.
     QString error;
+    if (output == ListOutput::File && oneLine && VCard::IsVCardFileName(*fileName)) {
+        BusyCursor busy(ctx_.prompter);
+        if (!WriteCards(*fileName, *sorted, mask, &error))
+            ctx_.prompter.Refuse(QStringLiteral("Unable to write ") + Excerpt(*fileName) +
+                                 QStringLiteral(": ") + error + kCr + kCr + kNotSaved);
+        return;
+    }
     {
         BusyCursor busy(ctx_.prompter);
         StoredLines record;
@@ -467,6 +475,22 @@ void Listings::ListBook(int book, ListOutput output, bool oneLine) {
     }
     sorted.reset();  // the book's bytes are not needed while the pages print
     PrintTextFile(ctx_.prompter, messages_, printer_, PrintKind::Plain, kPageFile);
+}
+
+bool Listings::WriteCards(const QString& fileName, const SortedBook& sorted, quint32 mask,
+                          QString* error) {
+    AtomicFile file;
+    if (!file.Open(fileName, error)) return false;
+    constexpr qsizetype kChunk = 256 * 1024;
+    QByteArray chunk;
+    chunk.reserve(kChunk + 4096);
+    for (int r : sorted.order) {
+        VCard::AppendCard(BookRecord::FromBytes(sorted.image.Record(r)), mask, chunk);
+        if (chunk.size() < kChunk) continue;
+        if (!file.Write(chunk, error)) return false;
+        chunk.resize(0);
+    }
+    return file.Write(chunk, error) && file.Commit(error);
 }
 
 void Listings::ViewOrPrintBooks(TaskChooserView& view, BookBrowser& browser) {

@@ -57,7 +57,7 @@ public:
              SelectionListView& fieldsView);
 
     // "&Print Book" (Printer, block), "&Save to File" (File, block) and
-    // "&Label/Export File" (File, one line).
+    // "&Label/Export File" (File, one line; vCards for a name ending in ".vcf").
     void ListBook(int book, ListOutput output, bool oneLine);
     // "&Vw": view an entry of a book, or print the book.
     void ViewOrPrintBooks(TaskChooserView& view, BookBrowser& browser);
@@ -81,6 +81,9 @@ private:
         std::vector<int> order;
     };
     std::optional<SortedBook> SortedRecords(int book);
+    // The records as vCards, in list order, into a file of the user's.
+    bool WriteCards(const QString& fileName, const SortedBook& sorted, quint32 mask,
+                    QString* error);
 
     AppContext& ctx_;
     MessageControl& messages_;

@@ -6,8 +6,10 @@
 #include <QFile>
 
 #include "books/importfile.h"
+#include "books/listings.h"
 #include "booksfixture.h"
 #include "platform/files.h"
+#include "recordingprinter.h"
 
 namespace {
 
@@ -364,6 +366,187 @@ TEST_F(BookImportTest, AFailedImportDoesNotReportLostCharacters) {
     ASSERT_EQ(prompter.Texts().size(), 1);
     EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("There is a problem")));
     EXPECT_FALSE(TempDataDir::Exists(BookFileNameOf(2)));
+}
+
+}  // namespace
+
+// vCard files through the same command: the Selection List, the file name,
+// the book filled whole, and one message about what was read.
+namespace {
+
+constexpr quint32 kEveryField = (quint32(1) << ImportFile::kMaskBits) - 1;
+
+QByteArray Card(const QByteArray& lines) {
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n";
+}
+
+TEST_F(BookImportTest, AVCardFileFillsTheBookAndOneMessageSaysWhatWasRead) {
+    const QByteArray file =
+        Card("N:Smith;Anna;;;\r\nTEL;TYPE=HOME:555-0101\r\nEMAIL:anna@example.com\r\n") +
+        Card("N:Featherstonehaugh-Cholmondeley;Peregrine;;;\r\n") +
+        Card("TEL:555-0199\r\nNOTE:nobody\r\n") +
+        Card(
+            "FN:Many Phones\r\nTEL:1\r\nTEL:2\r\nTEL:3\r\nTEL:4\r\nTEL:5\r\nTEL:6\r\n"
+            "TEL:7\r\n") +
+        Card("NOTE:no name either\r\n") +
+        "BEGIN:VCARD\r\nN:\xC5\x81ukasz;Piotr\r\n";  // no END, the end of the file
+    Import(2, file, kEveryField);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral(
+                  "6 cards were read from Import.txt.\r"
+                  "1 field was cut to fit the book.\r"
+                  "1 field was dropped: the book has no room for them.\r"
+                  "Left out for having no name: cards 3 and 5.\r"
+                  "1 card had no END:VCARD and ended at the next card or the end of the file.\r"
+                  "Some characters of Name cannot be stored and were saved as \"?\".")});
+    const std::vector<BookRecord> records = ReadBook(2);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(NamesOf(2), (QStringList{"Smith, Anna", "Featherstonehaugh-Cholmon", "Many Phones",
+                                       "?ukasz, Piotr"}));
+    EXPECT_EQ(records[0].PhoneNumber[0].trimmed(), QStringLiteral("555-0101"));
+    EXPECT_EQ(records[0].PhoneLabel[0].trimmed(), QStringLiteral("home"));
+    EXPECT_EQ(records[0].BbsUserId[0].trimmed(), QStringLiteral("anna@example.com"));
+    EXPECT_EQ(records[0].BbsName[0].trimmed(), QStringLiteral("E-mail"));
+    EXPECT_EQ(records[2].PhoneNumber[5].trimmed(), QStringLiteral("6"));
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].RecNo, static_cast<int>(i + 1));
+        EXPECT_EQ(records[i].LogCalls, 1);
+        EXPECT_EQ(records[i].AskJobCode, 0);
+    }
+    EXPECT_TRUE(ctx.commands.IsEnabled(BookCommand::BookButton, 2));
+    EXPECT_FALSE(TempDataDir::Exists(QStringLiteral("Voka.Tmp")));
+    EXPECT_EQ(prompter.busyDepth, 0);
+    EXPECT_EQ(ctx.book.OpenBookNo, 0);
+}
+
+TEST_F(BookImportTest, VCardsGoIntoBook1AfterItsSettingsAndOnlyIntoAnEmptyBook) {
+    WriteBook(1, {});
+    const QByteArray settings = TempDataDir::Read(BookFileNameOf(1));
+    Import(1, "\xEF\xBB\xBF" + Card("N:Smith;Anna\r\n") + Card("N:Jones;Bob\r\n"), kEveryField);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("2 cards were read from Import.txt.")});
+    EXPECT_EQ(TempDataDir::Read(BookFileNameOf(1)).left(2 * BookRecord::kSize), settings);
+    EXPECT_EQ(NamesOf(1), (QStringList{"Smith, Anna", "Jones, Bob"}));
+    EXPECT_EQ(ReadBook(1)[3].RecNo, 4);
+    EXPECT_EQ(ctx.book.OpenBookNo, 0);
+
+    prompter.shown.clear();
+    importer.ImportBook(1);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Addr Book 1 already contains 2 records.\r\rSelect "
+                                         "'Import' from the main help menu for more info.")});
+    EXPECT_EQ(NamesOf(1), (QStringList{"Smith, Anna", "Jones, Bob"}));
+}
+
+TEST_F(BookImportTest, AVCardFileWithNoNamedCardMakesNoBook) {
+    Import(3, Card("TEL:555\r\n") + Card("NOTE:x\r\n"), kEveryField);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("2 cards were read from Import.txt.\rLeft out for "
+                                         "having no name: cards 1 and 2.")});
+    EXPECT_FALSE(TempDataDir::Exists(BookFileNameOf(3)));
+    EXPECT_FALSE(TempDataDir::Exists(QStringLiteral("Voka.Tmp")));
+}
+
+TEST_F(BookImportTest, MoreCardsThanTheBookHoldsAreRefusedBeforeAnythingIsWritten) {
+    WriteBook(1, {});
+    const QByteArray before = TempDataDir::Read(BookFileNameOf(1));
+    QByteArray file;
+    const int room = kMaxRecords - 2;
+    file.reserve((room + 20) * 48);
+    // Cards without a name take no room: only the named ones are counted.
+    for (int i = 0; i < 12; ++i) file += Card("TEL:1\r\n");
+    for (int i = 0; i <= room; ++i) file += Card("FN:Name " + QByteArray::number(i) + "\r\n");
+    Import(1, file, kEveryField);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Import.txt holds 32766 cards with a name, but Addr "
+                                         "Book 1 has room for 32765: a book holds at most 32767 "
+                                         "records.")});
+    EXPECT_EQ(TempDataDir::Read(BookFileNameOf(1)), before);
+    EXPECT_EQ(prompter.busyDepth, 0);
+    EXPECT_EQ(ctx.book.OpenBookNo, 0);
+
+    // One card fewer fits exactly.
+    prompter.shown.clear();
+    file.truncate(file.lastIndexOf("BEGIN:VCARD"));
+    Import(1, file, kEveryField);
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("32777 cards were read")));
+    EXPECT_EQ(ReadBook(1).size(), static_cast<size_t>(kMaxRecords));
+}
+
+TEST_F(BookImportTest, TenThousandCardsAreImported) {
+    QByteArray file;
+    for (int i = 0; i < 10000; ++i)
+        file += Card("N:Name" + QByteArray::number(i) + ";Given;;;\r\nTEL;TYPE=CELL:555-" +
+                     QByteArray::number(i) + "\r\nADR:;;" + QByteArray::number(i) +
+                     " Main St;Reno;NV;89501;USA\r\n");
+    Import(4, file, kEveryField);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("10000 cards were read from Import.txt.")});
+    const std::vector<BookRecord> records = ReadBook(4);
+    ASSERT_EQ(records.size(), 10000u);
+    EXPECT_EQ(records[9999].Name.trimmed(), QStringLiteral("Name9999, Given"));
+    EXPECT_EQ(records[9999].PhoneNumber[0].trimmed(), QStringLiteral("555-9999"));
+    EXPECT_EQ(records[9999].PhoneLabel[0].trimmed(), QStringLiteral("cell"));
+    EXPECT_EQ(records[9999].Addr1.trimmed(), QStringLiteral("9999 Main St"));
+    EXPECT_EQ(records[9999].RecNo, 10000);
+}
+
+// Label/Export File to a .vcf name, then Import to Book from that file into an
+// empty book: the same records, byte for byte.
+TEST_F(BookImportTest, ExportThenImportIntoAnEmptyBookGivesTheSameRecords) {
+    auto entry = [](const QString& name) {
+        BookRecord r;
+        r.Name = name;
+        r.LogCalls = 1;
+        return r;
+    };
+    std::vector<BookRecord> book;
+    {
+        BookRecord r = entry("Adams, Al");
+        r.Company = QStringLiteral("Adams; Sons, Ltd.");
+        r.Addr1 = QStringLiteral("1 Main St");
+        r.Addr2 = QStringLiteral("Suite 5");
+        r.City = QStringLiteral("Reno");
+        r.State = QStringLiteral("NV");
+        r.Zip = QStringLiteral("89501");
+        r.Country = QStringLiteral("USA");
+        for (size_t k = 0; k < 6; ++k) {
+            r.PhoneNumber[k] = QStringLiteral("555-010%1").arg(k);
+            r.PhoneLabel[k] = QStringList{"home", "office", "cell", "work fax", "Mom", ""}[k];
+        }
+        r.BbsUserId = {"al@example.com", "http://al.example.com", "al", "77"};
+        r.BbsName = {"E-mail", "Web", "Fido", ""};
+        r.Special = QStringLiteral(":off");
+        r.Remarks = QStringLiteral("Tilde=2 \\ notes");
+        r.AskJobCode = 1;
+        book.push_back(r);
+    }
+    {
+        BookRecord r = entry(QString::fromUtf8("B\u00E4cker, J\u00FCrgen"));
+        r.PhoneNumber[3] = QStringLiteral("4");
+        r.LogCalls = 0;
+        book.push_back(r);
+    }
+    book.push_back(entry("Corner Hardware"));
+    book.push_back(entry("Doe,"));
+    WriteBook(1, {});  // the listing keeps its field choice in book 1
+    WriteBook(2, book);
+
+    RecordingPrinter printer;
+    Listings listings(ctx, messages, printer, fields);
+    fields.mask = ListField::kAll;
+    prompter.Type(QStringLiteral("Book2.VCF"));
+    listings.ListBook(2, ListOutput::File, true);
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.Texts().join(u'|').toStdString();
+    const QByteArray cards = TempDataDir::Read(QStringLiteral("Book2.VCF"));
+    EXPECT_EQ(cards.count("BEGIN:VCARD\r\nVERSION:4.0\r\n"), 4);
+    EXPECT_TRUE(
+        cards.contains("N:B\xC3\xA4"
+                       "cker;J\xC3\xBCrgen;;;\r\n"));
+
+    Import(3, cards, kEveryField);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("4 cards were read from Import.txt.")});
+    EXPECT_EQ(TempDataDir::Read(BookFileNameOf(3)), TempDataDir::Read(BookFileNameOf(2)));
 }
 
 }  // namespace
