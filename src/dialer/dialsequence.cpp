@@ -10,24 +10,13 @@
 #include "dialer/callreset.h"
 #include "dialer/dialcommand.h"
 #include "dialer/sipdial.h"
+#include "platform/flagscope.h"
 
 namespace {
 
 const QString kBusy = QStringLiteral("Busy");
 const QString kStopCaption = QStringLiteral("&Stop");
 const QString kStartCaption = QStringLiteral("&Start");
-
-// Holds a flag set until the scope is left, by any of its returns.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 int RedialDelayMs(double seconds) {
     // Fractions allowed; the clamp keeps a silly setting from overflowing.

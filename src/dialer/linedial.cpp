@@ -8,22 +8,11 @@
 #include "dialer/callline.h"
 #include "dialer/dialsequence.h"
 #include "dialer/sipdial.h"
+#include "platform/flagscope.h"
 
 namespace {
 
 const QString kBusy = QStringLiteral("Busy");
-
-// Holds a flag set until the scope is left.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Raised() { flag_ = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -66,7 +55,7 @@ bool Dialer::LineDial() {
                 ringing_ = true;
                 OpenProgress();
                 {
-                    Raised waiting(waitingOnLine_);
+                    FlagScope waiting(waitingOnLine_);
                     progress_.ShowModal();
                 }
                 ringing_ = false;
