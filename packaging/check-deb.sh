@@ -56,6 +56,9 @@ want=(
   /usr/share/man/man1/vokatel.1.gz
   /usr/share/doc/vokatel/changelog.gz
   /usr/share/doc/vokatel/copyright
+  /usr/lib/vokatel/vokatel-print.so
+  /usr/lib/vokatel/vokatel-serial.so
+  /usr/lib/vokatel/vokatel-secrets.so
 )
 for f in "$root"/data/*; do want+=("/usr/share/vokari/$(basename "$f")"); done
 for p in "${want[@]}"; do

@@ -38,11 +38,9 @@
 #include "mainwin/password.h"
 #include "mainwin/passwordwindow.h"
 #include "platform/instancechannel.h"
-#include "platform/keychainstore.h"
+#include "platform/modules.h"
 #include "platform/processlauncher.h"
 #include "platform/qtclipboard.h"
-#include "platform/qtprinter.h"
-#include "platform/serialcomport.h"
 #include "platform/windowplacement.h"
 
 Program::Program(AppContext& ctx, MainWindow& mainWindow)
@@ -52,12 +50,12 @@ Program::Program(AppContext& ctx, MainWindow& mainWindow)
       messages_(std::make_unique<MessageControl>(ctx.ini, ctx.prompter, *messageWindow_)),
       passwordWindow_(std::make_unique<PasswordWindow>(&mainWindow)),
       password_(std::make_unique<Password>(ctx, *passwordWindow_, *messages_)),
-      port_(std::make_unique<SerialComPort>()),
+      port_(std::make_unique<ModuleComPort>(ProgramModuleDir())),
       link_(std::make_unique<ModemLink>(ctx, *port_)),
       launcher_(std::make_unique<ProcessLauncher>(ctx.ini)),
       help_(std::make_unique<HelpController>(ctx, mainWindow, *messages_, *launcher_)),
       dialer_(std::make_unique<DialerController>(ctx, mainWindow, *link_)),
-      secrets_(std::make_unique<KeychainStore>()),
+      secrets_(std::make_unique<ModuleSecretStore>(ProgramModuleDir())),
       sipPasswordWindow_(std::make_unique<SipPasswordWindow>(&mainWindow)),
       sipPassword_(std::make_unique<SipPassword>(*secrets_, ctx.prompter, *sipPasswordWindow_)),
       sipLine_(std::make_unique<SipLine>(ctx)),
@@ -70,7 +68,7 @@ Program::Program(AppContext& ctx, MainWindow& mainWindow)
       books_(std::make_unique<BookController>(ctx, mainWindow, *messages_)),
       jobCodes_(std::make_unique<JobCodeController>(ctx, mainWindow, *books_)),
       bookUtils_(std::make_unique<BookUtilsController>(ctx, mainWindow, *books_)),
-      printer_(std::make_unique<QtPrinter>(ctx.ini)),
+      printer_(std::make_unique<ModulePrinter>(ctx.ini, ProgramModuleDir())),
       logs_(std::make_unique<LogController>(ctx, mainWindow, *launcher_, *messages_, *printer_)),
       listings_(
           std::make_unique<ListingsController>(ctx, mainWindow, *books_, *messages_, *printer_)),

@@ -9,7 +9,7 @@ struct AppContext;
 class BookController;
 class ListingsController;
 class LogController;
-class QtPrinter;
+class Printer;
 class BookUtilsController;
 class HelpController;
 class InstanceChannel;
@@ -25,8 +25,8 @@ class DialerController;
 class MainWindow;
 class ModemLink;
 class ProcessLauncher;
-class SerialComPort;
-class KeychainStore;
+class ComPort;
+class SecretStore;
 class SipLine;
 class SipPassword;
 class SipPasswordWindow;
@@ -71,12 +71,12 @@ private:
     std::unique_ptr<MessageControl> messages_;
     std::unique_ptr<PasswordWindow> passwordWindow_;
     std::unique_ptr<Password> password_;
-    std::unique_ptr<SerialComPort> port_;
+    std::unique_ptr<ComPort> port_;
     std::unique_ptr<ModemLink> link_;
     std::unique_ptr<ProcessLauncher> launcher_;
     std::unique_ptr<HelpController> help_;  // before the windows that offer Help
     std::unique_ptr<DialerController> dialer_;
-    std::unique_ptr<KeychainStore> secrets_;
+    std::unique_ptr<SecretStore> secrets_;
     std::unique_ptr<SipPasswordWindow> sipPasswordWindow_;
     std::unique_ptr<SipPassword> sipPassword_;
     std::unique_ptr<SipLine> sipLine_;  // after the dialer: it hangs up and ends baresip first
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<BookController> books_;
     std::unique_ptr<JobCodeController> jobCodes_;
     std::unique_ptr<BookUtilsController> bookUtils_;
-    std::unique_ptr<QtPrinter> printer_;
+    std::unique_ptr<Printer> printer_;
     std::unique_ptr<LogController> logs_;
     std::unique_ptr<ListingsController> listings_;
     std::unique_ptr<SpeedDialController> speed_;

@@ -1,7 +1,7 @@
 #include "mainwin/password.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
 #include "base/appcontext.h"
@@ -34,9 +34,8 @@ bool IsSet(const QString& field) {
 }
 
 QByteArray Derive(const QString& entry, const QByteArray& salt) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
-                                              Password::Normalized(entry).toUtf8(), salt,
-                                              Password::kIterations, Password::kKeyBytes);
+    return Password::Pbkdf2Sha256(Password::Normalized(entry).toUtf8(), salt, Password::kIterations,
+                                  Password::kKeyBytes);
 }
 
 // Every byte is looked at whatever the first difference, so the time taken
@@ -52,6 +51,31 @@ bool SameBytes(const QByteArray& a, const QByteArray& b) {
 
 Password::Password(AppContext& ctx, PasswordView& view, MessageControl& messages)
     : ctx_(ctx), view_(view), messages_(messages) {}
+
+// Written out here rather than taken from QPasswordDigestor, whose library
+// (QtNetwork) would otherwise be loaded at every start.
+QByteArray Password::Pbkdf2Sha256(const QByteArray& secret, const QByteArray& salt, int iterations,
+                                  int keyBytes) {
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, secret);
+    QByteArray key;
+    for (quint32 block = 1; key.size() < keyBytes; ++block) {
+        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        mac.reset();
+        mac.addData(salt);
+        mac.addData(index, 4);
+        QByteArray u = mac.result();
+        QByteArray sum = u;
+        for (int i = 1; i < iterations; ++i) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype j = 0; j < sum.size(); ++j) sum[j] = char(sum[j] ^ u[j]);
+        }
+        key += sum;
+    }
+    key.truncate(keyBytes);
+    return key;
+}
 
 QString Password::Normalized(const QString& entry) {
     return entry.left(kLength).leftJustified(kLength, u' ');

@@ -28,6 +28,9 @@ public:
     static constexpr int kKeyBytes = 9;
     // About 50 ms for one derivation on the development machine.
     static constexpr int kIterations = 24000;
+    // PBKDF2 with HMAC-SHA256 (RFC 8018), which the stored hashes are made with.
+    static QByteArray Pbkdf2Sha256(const QByteArray& secret, const QByteArray& salt, int iterations,
+                                   int keyBytes);
 
     Password(AppContext& ctx, PasswordView& view, MessageControl& messages);
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPasswordDigestor>
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
@@ -146,6 +147,34 @@ TEST_F(PasswordTest, SamePasswordStoresDifferently) {
     EXPECT_NE(a, b);
     EXPECT_TRUE(Password::Matches(QStringLiteral("secret"), a));
     EXPECT_TRUE(Password::Matches(QStringLiteral("secret"), b));
+}
+
+// Hashes stored before keep matching: the derivation gives what
+// QPasswordDigestor gave, and the published PBKDF2-HMAC-SHA256 vectors.
+TEST(PasswordHash, DerivationIsStandardPbkdf2) {
+    struct Case {
+        QByteArray secret, salt;
+        int iterations, keyBytes;
+        const char* hex;  // null: compared with QPasswordDigestor
+    } cases[] = {
+        {"passwd", "salt", 1, 64,
+         "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+         "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+        {"Password", "NaCl", 80000, 64,
+         "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+         "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
+        {"secret    ", "\x01\x02\x03\x04\x05\x06", Password::kIterations, Password::kKeyBytes,
+         nullptr},
+        {"", "salt", 3, 40, nullptr},  // more than one block, the last one cut
+    };
+    for (const Case& c : cases) {
+        const QByteArray got = Password::Pbkdf2Sha256(c.secret, c.salt, c.iterations, c.keyBytes);
+        const QByteArray want =
+            c.hex ? QByteArray::fromHex(c.hex)
+                  : QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, c.secret, c.salt,
+                                                       c.iterations, c.keyBytes);
+        EXPECT_EQ(got.toHex(), want.toHex()) << c.secret.constData() << " " << c.iterations;
+    }
 }
 
 TEST_F(PasswordTest, PresentPasswordIsCheckedByItsFirstTenCharacters) {
