@@ -52,8 +52,8 @@ bool SameBytes(const QByteArray& a, const QByteArray& b) {
 Password::Password(AppContext& ctx, PasswordView& view, MessageControl& messages)
     : ctx_(ctx), view_(view), messages_(messages) {}
 
-// Written out here rather than taken from QPasswordDigestor, whose library
-// (QtNetwork) would otherwise be loaded at every start.
+// Written out here rather than taken from QPasswordDigestor, so that the
+// password needs no QtNetwork; the test holds it to QPasswordDigestor's result.
 QByteArray Password::Pbkdf2Sha256(const QByteArray& secret, const QByteArray& salt, int iterations,
                                   int keyBytes) {
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, secret);
