@@ -170,8 +170,10 @@ void BookImport::ImportBook(int book) {
     QString why;
     QByteArray head;
     if (OpenFileToRead(file, path, true, &why)) {
-        head = file.read(64);
-        if (head.size() < 0 || (!head.isEmpty() && !file.seek(0))) why = file.errorString();
+        head.resize(64);
+        const qint64 got = file.read(head.data(), head.size());
+        head.resize(std::max<qint64>(got, 0));
+        if (got < 0 || !file.seek(0)) why = file.errorString();
     }
     if (!why.isEmpty()) {
         ctx_.prompter.Refuse(QStringLiteral("Unable to read ") + Excerpt(*fileName) +
