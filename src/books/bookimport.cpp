@@ -41,6 +41,11 @@ QString LineMessage(LineError error, const QString& line, qsizetype lineNumber,
            QStringLiteral("(line %1 of %2)").arg(lineNumber).arg(Excerpt(fileName));
 }
 
+bool IsAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 QString FieldsWere(int n) {
     return n == 1 ? QStringLiteral("1 field was") : QStringLiteral("%1 fields were").arg(n);
 }
@@ -159,38 +164,38 @@ void BookImport::ImportBook(int book) {
         Abandon(book);
         return;
     }
-    QByteArray bytes;
+    // The user's own file, wherever it is; a link to it is fine. It is read
+    // a piece at a time, so its size has no limit.
+    QFile file;
     QString why;
-    // The user's own file, wherever it is; a link to it is fine. The largest
-    // full book, written out field by field and quoted, stays well below this.
-    WholeRead rules;
-    rules.followLink = true;
-    rules.maxBytes = qint64(64) << 20;
-    if (!ReadWholeFile(path, &bytes, &why, rules)) {
+    QByteArray head;
+    if (OpenFileToRead(file, path, true, &why)) {
+        head.resize(64);
+        const qint64 got = file.read(head.data(), head.size());
+        head.resize(std::max<qint64>(got, 0));
+        if (got < 0 || !file.seek(0)) why = file.errorString();
+    }
+    if (!why.isEmpty()) {
         ctx_.prompter.Refuse(QStringLiteral("Unable to read ") + Excerpt(*fileName) +
                              QStringLiteral(": ") + why);
         Abandon(book);
         return;
     }
-    if (VCard::LooksLikeVCard(bytes)) {
+    if (VCard::LooksLikeVCard(head)) {
+        file.close();
+        // Cards are read whole. The largest full book, written out as cards,
+        // stays well below this.
+        QByteArray bytes;
+        WholeRead rules;
+        rules.followLink = true;
+        rules.maxBytes = qint64(64) << 20;
+        if (!ReadWholeFile(path, &bytes, &why, rules)) {
+            ctx_.prompter.Refuse(QStringLiteral("Unable to read ") + Excerpt(*fileName) +
+                                 QStringLiteral(": ") + why);
+            Abandon(book);
+            return;
+        }
         ImportCards(book, bytes, mask, *fileName);
-        return;
-    }
-    const QStringList lines = ImportFile::SplitLines(ImportFile::DecodeText(bytes));
-    bytes.clear();
-
-    const int room = kMaxRecords - BookFiles::FirstNameRecord(book) + 1;
-    const qsizetype entries =
-        std::count_if(lines.begin(), lines.end(), [](const QString& l) { return !l.isEmpty(); });
-    if (entries > room) {
-        ctx_.prompter.Refuse(QStringLiteral("%1 holds %2 entries, but Addr Book %3 has room for "
-                                            "%4: a book holds at most %5 records.")
-                                 .arg(Excerpt(*fileName))
-                                 .arg(entries)
-                                 .arg(book)
-                                 .arg(room)
-                                 .arg(kMaxRecords));
-        Abandon(book);
         return;
     }
 
@@ -200,7 +205,7 @@ void BookImport::ImportBook(int book) {
     {
         BusyCursor busy(ctx_.prompter);
         const Producer produce = [&](int slot, const Writer& write) {
-            return ImportLines(lines, mask, slot, *fileName, write);
+            return ImportLines(file, mask, book, slot, *fileName, write);
         };
         failure = book == 1 ? ImportIntoBook1(produce) : ImportIntoWorkFile(book, produce);
     }
@@ -211,7 +216,7 @@ void BookImport::ImportBook(int book) {
             ctx_.prompter.Inform(failure->text);
     }
     // Book 1 keeps what came before a faulty line; the other books keep nothing.
-    if (lost_.Any() && (book == 1 || !failure)) {
+    if (lost_.Any() && (!failure || (book == 1 && !failure->undo))) {
         ctx_.prompter.Inform(
             lost_.Message() + kCr +
             QStringLiteral("(first in line %1 of %2)").arg(lostLine_).arg(Excerpt(*fileName)));
@@ -226,30 +231,86 @@ void BookImport::ImportBook(int book) {
     RemoveEmptyBook(ctx_, book);
 }
 
-std::optional<BookImport::Failure> BookImport::ImportLines(const QStringList& lines, quint32 mask,
+std::optional<BookImport::Failure> BookImport::ImportLines(QIODevice& file, quint32 mask, int book,
                                                            int slot, const QString& fileName,
                                                            const Writer& write) {
+    using ImportFile::Coding;
+    const int room = kMaxRecords - slot + 1;
+    ImportFile::LineSource source(file);
+    ImportFile::RecordReader reader;
+    // ASCII reads the same either way; the first other byte decides.
+    Coding coding = Coding::Ansi;
+    bool decided = false;
+
+    constexpr qsizetype kBlock = 512 * BookRecord::kSize;
+    QByteArray block;
+    block.reserve(kBlock);
+    int blockSlot = slot;
     QString error;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    auto flush = [&] {
+        if (block.isEmpty()) return true;
+        const bool written = write(blockSlot, block, &error);
+        blockSlot += static_cast<int>(block.size() / BookRecord::kSize);
+        block.resize(0);
+        return written;
+    };
+
+    std::optional<Failure> failure;
+    qsizetype entries = 0;
+    QByteArrayView line;
+    while (source.Next(&line)) {
         // An empty line holds no entry (files often end with one).
-        if (lines[i].isEmpty()) continue;
-        const QString line = ImportFile::NormaliseLine(lines[i]);
-        ImportFile::Entry entry = ImportFile::ReadEntry(line, mask);
-        if (entry.error != LineError::None)
-            return Failure{LineMessage(entry.error, line, i + 1, fileName), false};
-        entry.record.RecNo = static_cast<qint16>(slot);
-        if (!write(slot, entry.record.ToBytes(), &error)) return Failure{error, true};
-        const bool lostBefore = lost_.Any();
-        CheckRecordText(entry.record, lost_);
-        if (!lostBefore && lost_.Any()) lostLine_ = i + 1;
-        ++slot;
+        if (line.isEmpty()) continue;
+        // Past a failure, or past the room of the book, the entries are only
+        // counted: the count decides the message.
+        if (++entries > room || failure) continue;
+        if (!decided && (source.utf8Mark() || !IsAscii(line))) {
+            decided = true;
+            coding = source.utf8Mark() || source.RestIsUtf8() ? Coding::Utf8 : Coding::Ansi;
+            if (!source.error().isEmpty()) break;
+        }
+        const qsizetype at = block.size();
+        block.resize(at + BookRecord::kSize);
+        const LineError lineError = reader.Read(line, mask, coding, block.data() + at);
+        if (lineError != LineError::None) {
+            block.resize(at);
+            failure = Failure{
+                LineMessage(lineError, reader.Text(coding), source.number(), fileName), false};
+            // What came before the line is written, for Book 1 keeps it.
+            if (!flush()) failure = Failure{error, true};
+            continue;
+        }
+        BookRecord::SetIntAt(block.data() + at, BookRecord::kRecNoAt,
+                             static_cast<qint16>(slot + entries - 1));
+        if (reader.lost()) {
+            // Rare: which fields lost characters is told as the editors name them.
+            const bool lostBefore = lost_.Any();
+            CheckRecordText(ImportFile::ReadEntry(reader.Text(coding), mask).record, lost_);
+            if (!lostBefore && lost_.Any()) lostLine_ = source.number();
+        }
+        if (block.size() >= kBlock && !flush()) failure = Failure{error, true};
     }
-    return std::nullopt;
+    if (!source.error().isEmpty())
+        return Failure{QStringLiteral("Unable to read ") + Excerpt(fileName) +
+                           QStringLiteral(": ") + source.error(),
+                       true, true};
+    if (entries > room)
+        return Failure{QStringLiteral("%1 holds %2 entries, but Addr Book %3 has room for "
+                                      "%4: a book holds at most %5 records.")
+                           .arg(Excerpt(fileName))
+                           .arg(entries)
+                           .arg(book)
+                           .arg(room)
+                           .arg(kMaxRecords),
+                       true, true};
+    if (!failure && !flush()) failure = Failure{error, true};
+    return failure;
 }
 
 std::optional<BookImport::Failure> BookImport::ImportIntoBook1(const Producer& produce) {
     QFile& book = *ctx_.book.handle;
     const QString bookName = ctx_.book.BookFileName;
+    const qint64 size = book.size();
     std::optional<Failure> failure = produce(
         BookFiles::FirstNameRecord(1), [&](int slot, QByteArrayView records, QString* error) {
             if (WriteRecordBytes(book, slot, records, error)) return true;
@@ -257,6 +318,8 @@ std::optional<BookImport::Failure> BookImport::ImportIntoBook1(const Producer& p
             return false;
         });
     QString why;
+    // The book as it was: its settings, nothing imported.
+    if (failure && failure->undo && book.size() > size && book.resize(size)) SyncFile(book);
     if (!failure && !SyncFile(book, &why))
         failure = Failure{
             QStringLiteral("Unable to write ") + bookName + QStringLiteral(": ") + why, true};

@@ -5,6 +5,7 @@
 // records go to a work file that replaces the book in one rename once every
 // line was read. Book 1 keeps the records imported before a faulty line.
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,6 +31,9 @@ private:
     struct Failure {
         QString text;
         bool refusal = false;  // a file error rather than a faulty line
+        // Nothing of the import may stay, in Book 1 either: the file could
+        // not be read to its end, or holds more entries than the book.
+        bool undo = false;
     };
     // Writes whole records, the first of them at `slot`, in the order of the slots.
     using Writer = std::function<bool(int slot, QByteArrayView records, QString* error)>;
@@ -37,8 +41,9 @@ private:
     // writer; the failure, if any.
     using Producer = std::function<std::optional<Failure>(int slot, const Writer& write)>;
 
-    // The entries of `lines` written from record `slot` on; the failure, if any.
-    std::optional<Failure> ImportLines(const QStringList& lines, quint32 mask, int slot,
+    // The entries of the lines of `file` written into `book` from record
+    // `slot` on, a block at a time; the failure, if any.
+    std::optional<Failure> ImportLines(QIODevice& file, quint32 mask, int book, int slot,
                                        const QString& fileName, const Writer& write);
     std::optional<Failure> ImportIntoWorkFile(int book, const Producer& produce);
     std::optional<Failure> ImportIntoBook1(const Producer& produce);

@@ -3,7 +3,11 @@
 // separated by commas. Which fields a line holds is given by a mask of 22
 // bits chosen by the user; the fields come in a fixed order, and a field the
 // mask leaves out is absent from the line.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QStringView>
 #include <array>
@@ -86,6 +90,74 @@ struct Entry {
 };
 // The entry of one normalised line.
 Entry ReadEntry(QStringView normalisedLine, quint32 mask);
+
+// The whole-text forms below (DecodeText, SplitLines, ReadEntry) define what
+// an import reads; the import itself goes through LineSource and
+// RecordReader, which give the same records without holding the file or
+// making a string per line or field.
+
+// How the bytes of an import file read as text (see DecodeText).
+enum class Coding { Ansi, Utf8 };
+
+// The lines of an import file, read a piece at a time and split as
+// SplitLines splits the text. Only the line being read is held, so a line
+// longer than kMaxLineBytes ends the reading as an error.
+class LineSource {
+public:
+    static constexpr qsizetype kMaxLineBytes = qsizetype(64) << 20;
+
+    explicit LineSource(QIODevice& file) : file_(file) {}
+    // The next line (without its line end), valid until the next call; false
+    // at the end of the text or when reading failed (error() says why).
+    bool Next(QByteArrayView* line);
+    // The number of the line Next() gave, counted from 1.
+    qsizetype number() const { return number_; }
+    // Whether the file starts with a UTF-8 byte-order mark (not part of line 1).
+    bool utf8Mark() const { return mark_; }
+    // Whether the bytes from the start of the last line to the end of the
+    // file are valid UTF-8. Reads on to the end and comes back.
+    bool RestIsUtf8();
+    const QString& error() const { return error_; }
+
+private:
+    // Reads more after the bytes not yet used, moving them to the front;
+    // false at the end of the file or on an error.
+    bool Fill();
+
+    QIODevice& file_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0, end_ = 0, lineStart_ = 0;
+    qsizetype number_ = 0;
+    bool started_ = false, mark_ = false, eof_ = false, ended_ = false;
+    QString error_;
+};
+
+// The stored record of one import line, made from the line's bytes: what
+// ReadEntry gives, written out as BookRecord::ToBytes writes it.
+class RecordReader {
+public:
+    // Writes the BookRecord::kSize bytes at `record` (RecNo 0) from the line;
+    // on an error the bytes are unspecified.
+    LineError Read(QByteArrayView line, quint32 mask, Coding coding, char* record);
+    // Whether a field of the record read holds a character Windows-1252
+    // lacks (stored as "?").
+    bool lost() const { return lost_; }
+    // The last line read, normalised, as text: for a message.
+    QString Text(Coding coding) const;
+
+private:
+    // The field's text when its bytes are not stored as they stand.
+    QStringView Decoded(QByteArrayView field, QString& buffer);
+    void PutField(char* out, int width, QByteArrayView field, Coding coding);
+    void PutText(char* out, int width, QStringView text);
+    void PutName(char* record, const std::array<QByteArrayView, kMaxFields>& fields, Coding coding);
+
+    QByteArray line_;  // the normalised line
+    std::array<QString, 4> parts_;
+    QString name_;
+    QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    bool lost_ = false;
+};
 
 // The text of an import file: Windows-1252 byte for byte, unless the file
 // starts with a UTF-8 byte-order mark, or is valid UTF-8 and holds non-ASCII

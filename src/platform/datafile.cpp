@@ -178,6 +178,22 @@ bool ReadWholeFile(const QString& name, QByteArray* bytes, QString* error, Whole
     return true;
 }
 
+bool OpenFileToRead(QFile& file, const QString& name, bool followLink, QString* error) {
+    const QByteArray encoded = QFile::encodeName(ResolveFile(name));
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    if (!followLink) flags |= O_NOFOLLOW;
+    struct stat info {};
+    const int fd = KeepIfRegular(::open(encoded.constData(), flags), encoded, error, &info);
+    if (fd < 0) return false;
+    // Unbuffered: the reader keeps its own buffer.
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        SetError(error, file.errorString());
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 AtomicFile::~AtomicFile() {
     Cancel();
 }

@@ -38,6 +38,10 @@ struct WholeRead {
 bool ReadWholeFile(const QString& name, QByteArray* bytes, QString* error = nullptr,
                    WholeRead rules = {});
 
+// Opens the regular file to read a piece at a time, as ReadWholeFile reaches
+// it (a link followed only when `followLink`); no size limit applies.
+bool OpenFileToRead(QFile& file, const QString& name, bool followLink, QString* error = nullptr);
+
 // Writes the whole file through a temporary file beside it (created
 // exclusively, 0600), fsync and a rename over the target, then syncs the
 // directory: a crash or a full disk leaves the old content or the new, and a

@@ -4,10 +4,13 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 
+#include "books/entryform.h"
 #include "books/importfile.h"
 #include "books/listings.h"
 #include "booksfixture.h"
+#include "platform/codec.h"
 #include "platform/files.h"
 #include "recordingprinter.h"
 
@@ -547,6 +550,182 @@ TEST_F(BookImportTest, ExportThenImportIntoAnEmptyBookGivesTheSameRecords) {
     Import(3, cards, kEveryField);
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("4 cards were read from Import.txt.")});
     EXPECT_EQ(TempDataDir::Read(BookFileNameOf(3)), TempDataDir::Read(BookFileNameOf(2)));
+}
+
+}  // namespace
+
+namespace {
+
+// The book and the messages an import of `file` gives, worked out from the
+// whole text: every line decoded, split and read on its own.
+struct Expected {
+    QByteArray book;
+    QStringList texts;
+};
+Expected ImportedWhole(const QByteArray& file, quint32 mask) {
+    Expected expected;
+    LostCharacters lost;
+    qsizetype lostLine = 0;
+    const QStringList lines = ImportFile::SplitLines(ImportFile::DecodeText(file));
+    int slot = 1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty()) continue;
+        ImportFile::Entry entry = ImportFile::ReadEntry(ImportFile::NormaliseLine(lines[i]), mask);
+        EXPECT_EQ(entry.error, ImportFile::LineError::None)
+            << "line " << i + 1 << ": " << lines[i].left(200).toStdString();
+        entry.record.RecNo = static_cast<qint16>(slot++);
+        expected.book += entry.record.ToBytes();
+        const bool before = lost.Any();
+        CheckRecordText(entry.record, lost);
+        if (!before && lost.Any()) lostLine = i + 1;
+    }
+    if (lost.Any())
+        expected.texts << lost.Message() +
+                              QStringLiteral("\r(first in line %1 of Import.txt)").arg(lostLine);
+    return expected;
+}
+
+// Import files of every kind of field and line end, long lines across the
+// pieces the file is read in, in each character set.
+class VariedImport {
+public:
+    enum Kind { Ascii, Ansi, Utf8, Utf8Marked };
+
+    explicit VariedImport(quint32 seed) : random_(seed) {}
+
+    QByteArray File(Kind kind, int lines) {
+        QByteArray file = kind == Utf8Marked ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        static const char* const ends[] = {"\r\n", "\n", "\r"};
+        for (int i = 0; i < lines; ++i) {
+            if (Chance(5)) file += ends[random_.bounded(3)];  // an empty line
+            file += Line(kind, i == lines / 2);
+            if (i + 1 < lines || Chance(50)) file += ends[random_.bounded(3)];
+        }
+        return file;
+    }
+
+private:
+    bool Chance(int percent) { return static_cast<int>(random_.bounded(100)) < percent; }
+
+    QByteArray Text(Kind kind, qsizetype length) {
+        static const char* const ascii[] = {"a",  "Z", "7", " ",  " ", "-", ".",
+                                            "\t", "&", "'", "\\", "#", "x", "q"};
+        // Blanks to trim(): NBSP; 0x85 and the unassigned 0x81 are not.
+        static const char* const ansi[] = {"\xFC", "\xE9", "\xA0", "\x85", "\x81",
+                                           "\x80", "\xFF", "\x9F", "\xDF"};
+        // In Windows-1252 (ü, €, NBSP) and not (ł, an em space, an emoji).
+        static const char* const utf8[] = {"\xC3\xBC", "\xE2\x82\xAC", "\xC2\xA0",
+                                           "\xC5\x82", "\xE2\x80\x83", "\xF0\x9F\x98\x80",
+                                           "\xCE\xA9"};
+        // Bytes that are no UTF-8, read as replacement characters.
+        static const char* const broken[] = {"\xC3", "\xFF", "\xE2\x82", "\xED\xA0\x80"};
+        QByteArray text;
+        while (text.size() < length) {
+            const int pick = static_cast<int>(random_.bounded(100));
+            if (pick < 3) {
+                text += '\0';
+            } else if (pick < 15 && kind == Ansi) {
+                text += ansi[random_.bounded(static_cast<int>(std::size(ansi)))];
+            } else if (pick < 15 && kind >= Utf8) {
+                text += utf8[random_.bounded(static_cast<int>(std::size(utf8)))];
+            } else if (pick < 18 && kind == Utf8Marked) {
+                text += broken[random_.bounded(static_cast<int>(std::size(broken)))];
+            } else {
+                text += ascii[random_.bounded(static_cast<int>(std::size(ascii)))];
+            }
+        }
+        return text;
+    }
+
+    QByteArray Line(Kind kind, bool huge) {
+        // An empty field may be nothing between two commas (or before the
+        // first), but not before a line end, and then no blanks round them.
+        std::array<bool, ImportFile::kMaxFields> none{};
+        for (int f = 0; f + 1 < ImportFile::kMaxFields; ++f) none[f] = Chance(f == 0 ? 10 : 8);
+        QByteArray line;
+        for (int f = 0; f < ImportFile::kMaxFields; ++f) {
+            if (f > 0) line += !none[f - 1] && !none[f] && Chance(10) ? " ,\t" : ",";
+            if (none[f]) continue;
+            qsizetype length = random_.bounded(Chance(10) ? 70 : 14);
+            if (huge && f == 5) length = 300000;  // longer than a piece read
+            // A comma inside the quotes is text.
+            const QByteArray comma = Chance(10) ? "," : "";
+            line += (Chance(5) ? " \"" : "\"") + comma + Text(kind, length) + '"';
+        }
+        return line;
+    }
+
+    QRandomGenerator random_;
+};
+
+TEST_F(BookImportTest, AnImportStoresWhatTheWholeTextReadsByteForByte) {
+    using Kind = VariedImport::Kind;
+    constexpr quint32 kEvery = (quint32(1) << ImportFile::kMaskBits) - 1;
+    constexpr quint32 kSome = Bit(kLast) | Bit(kFirst) | Bit(kPhone1 + 2) | Bit(ImportFile::kCity) |
+                              Bit(ImportFile::kRemarks);
+    struct Case {
+        const char* what;
+        Kind kind;
+        quint32 mask;
+        QByteArray tail;  // after the lines
+    } cases[] = {
+        {"ASCII", Kind::Ascii, kEvery, ""},
+        {"Windows-1252", Kind::Ansi, kEvery, ""},
+        {"Windows-1252, some fields", Kind::Ansi, kSome, ""},
+        {"UTF-8", Kind::Utf8, kEvery, ""},
+        {"UTF-8, some fields", Kind::Utf8, kSome, ""},
+        {"UTF-8 with a mark and broken bytes", Kind::Utf8Marked, kEvery, ""},
+        // The character set is the whole file's, also past a Ctrl+Z.
+        {"UTF-8 made Windows-1252 by a byte after Ctrl+Z", Kind::Utf8, kEvery,
+         "\x1A\"Not\",\"Read\"\r\n\xFC"},
+        {"ASCII, then a Windows-1252 line", Kind::Ascii, kEvery, "\r\n\"M\xFCller\",\"J\xFCrgen\""},
+    };
+    quint32 seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray file = VariedImport(seed++).File(c.kind, 2500) + c.tail;
+        const Expected expected = ImportedWhole(file, c.mask);
+        prompter.shown.clear();
+        Import(2, file, c.mask);
+        EXPECT_EQ(prompter.Texts(), expected.texts);
+        const QByteArray book = TempDataDir::Read(BookFileNameOf(2));
+        ASSERT_EQ(book.size(), expected.book.size());
+        for (qsizetype at = 0; at < book.size(); at += BookRecord::kSize) {
+            ASSERT_EQ(book.mid(at, BookRecord::kSize).toHex(),
+                      expected.book.mid(at, BookRecord::kSize).toHex())
+                << "record " << at / BookRecord::kSize + 1;
+        }
+        RemoveFile(BookFileNameOf(2));
+    }
+}
+
+TEST_F(BookImportTest, AFaultyLineDeepInTheFileIsNamedByItsNumber) {
+    // Mixed line ends, and lines longer than a piece read, before it.
+    const QByteArray bad = "\"\xC5\x82ucja\",\"Anna\" x";
+    QByteArray file;
+    file += QByteArray("\"L\",\"") + QByteArray(300000, 'y') + "\"\r";
+    for (int i = 0; i < 3000; ++i)
+        file += "\"N" + QByteArray::number(i) + "\",,\"555\"" + (i % 2 ? "\r\n" : "\n");
+    file += "\r\n" + bad + "\r\n\"After\",\"It\"\r\n";
+    WriteBook(1, {});
+    Import(1, file);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("There is a problem in this record.\r"
+                                                           "\"\u0142ucja\",\"Anna\" x\r"
+                                                           "(line 3003 of Import.txt)")});
+    // Book 1 keeps the records before the line.
+    EXPECT_EQ(ReadBook(1).size(), 2u + 3001u);
+}
+
+TEST_F(BookImportTest, Book1IsLeftAsItWasWhenTheFileHoldsMoreThanTheBook) {
+    QByteArray file;
+    for (int i = 0; i < kMaxRecords; ++i) file += "\"N" + QByteArray::number(i) + "\"\n";
+    WriteBook(1, {});
+    const QByteArray before = TempDataDir::Read(BookFileNameOf(1));
+    Import(1, file, Bit(kLast));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("Import.txt holds 32767 entries, but Addr Book 1 has "
+                                         "room for 32765: a book holds at most 32767 records.")});
+    EXPECT_EQ(TempDataDir::Read(BookFileNameOf(1)), before);
 }
 
 }  // namespace
