@@ -185,7 +185,7 @@ void AddRows(Rows& rows, long n) {
         row.op.before = [b] { BookFiles(b->ctx).CloseBook(); };
         row.op.run = [b](Measure&) {
             b->session.names().SelectName(2, SelectMode::View, QStringLiteral("View Name"));
-            return b->session.names().selectName().list().Texts().size() > 0;
+            return b->session.names().selectName().list().Count() > 0;
         };
         m.ReadOnly(row, {bookFile});
     }

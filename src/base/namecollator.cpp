@@ -1,7 +1,9 @@
 #include "base/namecollator.h"
 
+#include <QCollatorSortKey>
 #include <QLocale>
 #include <algorithm>
+#include <numeric>
 
 NameCollator::NameCollator() : NameCollator(QLocale()) {}
 
@@ -9,6 +11,37 @@ NameCollator::NameCollator(const QLocale& locale) : collator_(locale) {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
     collator_.setNumericMode(false);
     collator_.setIgnorePunctuation(false);
+}
+
+std::vector<int> NameCollator::SortedOrder(const NameTexts& names) const {
+    const int n = names.Count();
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    // The C locale compares without a collation (by folded case), which its
+    // keys would not follow; that comparison is cheap anyway. So is a key of
+    // no use where the collation could not be opened: it then tells nothing
+    // apart.
+    const bool keyed =
+        collator_.locale().language() != QLocale::C &&
+        collator_.sortKey(QStringLiteral("a")).compare(collator_.sortKey(QStringLiteral("b"))) != 0;
+    if (!keyed) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return Less(names.At(a), names.At(b)); });
+        return order;
+    }
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const QStringView name = names.At(i);
+        keys.push_back(collator_.sortKey(QString::fromRawData(name.data(), name.size())));
+    }
+    // An empty name sorts first even before a name that collates as nothing.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const bool noA = names.At(a).isEmpty(), noB = names.At(b).isEmpty();
+        if (noA || noB) return noA && !noB;
+        return keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]) < 0;
+    });
+    return order;
 }
 
 QString NameCollator::FoldLetter(char16_t c) const {

@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <vector>
+
+#include "base/nametexts.h"
 
 class NameCollator {
 public:
@@ -15,6 +18,11 @@ public:
 
     int Compare(QStringView a, QStringView b) const { return collator_.compare(a, b); }
     bool Less(QStringView a, QStringView b) const { return Compare(a, b) < 0; }
+    // The numbers 0..Count()-1 of `names` in this order, equal names in the
+    // order given: the same as a stable sort by Less, but each name's
+    // collation key is made once instead of the collation running for every
+    // comparison.
+    std::vector<int> SortedOrder(const NameTexts& names) const;
 
     // The form in which type-ahead compares texts: case folded, and every
     // accented letter that this alphabet counts as its base letter (é as e;

@@ -1,33 +1,39 @@
 #pragma once
 // The names of one book in file order with their record numbers. A name
 // chosen from a sorted list maps back to the first record of that name in file
-// order; a hash of the first occurrence answers that in constant time.
+// order; a hash of the first occurrence answers that in constant time. The
+// names are kept in one string, and the hash holds views into it.
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <optional>
 #include <vector>
+
+#include "base/nametexts.h"
 
 class NameIndex {
 public:
     struct Entry {
-        QString name;  // as stored (untrimmed)
+        QStringView name;  // as stored (untrimmed); valid until the next Add
         qint16 recNo = 0;
     };
 
     void Clear();
     // Entries are numbered 1..Count() in the order they were added.
-    void Add(const QString& name, qint16 recNo) { Add(name, name.trimmed(), recNo); }
-    // The same, with the caller's trimmed copy of the name.
-    void Add(const QString& name, const QString& trimmed, qint16 recNo);
-    void Reserve(int count);
-    int Count() const { return static_cast<int>(entries_.size()); }
-    const Entry& At(int i) const { return entries_[static_cast<size_t>(i - 1)]; }
+    void Add(QStringView name, qint16 recNo);
+    void Reserve(int count, qsizetype chars = 0);
+    int Count() const { return names_.Count(); }
+    Entry At(int i) const { return {names_.At(i - 1), recNos_[static_cast<size_t>(i - 1)]}; }
     // RecNo of the first entry whose trimmed name equals the trimmed text.
-    std::optional<qint16> Find(const QString& listText) const;
+    std::optional<qint16> Find(QStringView listText) const;
     // Entry number (1-based) of that first entry.
-    std::optional<int> FindEntry(const QString& listText) const;
+    std::optional<int> FindEntry(QStringView listText) const;
 
 private:
-    std::vector<Entry> entries_;
-    QHash<QString, int> first_;  // trimmed name -> entry number
+    NameTexts names_;
+    std::vector<qint16> recNos_;
+    // Trimmed name -> entry number, made at the first look-up after the
+    // names changed (the views would not survive the names' string growing).
+    mutable QHash<QStringView, int> first_;
+    mutable bool hashed_ = false;
 };

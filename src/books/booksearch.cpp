@@ -194,7 +194,7 @@ void BookSearch::SearchBooks(int book) {
 
     NameIndex& index = ctx_.book.nameIndex;
     index.Clear();
-    QStringList matches;
+    NameTexts matches;
     {
         BusyCursor busy(ctx_.prompter);
         // Only the fields with a pattern are looked at, and only a match is decoded.
@@ -204,23 +204,23 @@ void BookSearch::SearchBooks(int book) {
         const bool read = files.Walk(first, first + n - 1, [&](int, QByteArrayView bytes) {
             if (!matcher.Matches(bytes)) return true;
             BookRecord::NameAndRecNo(bytes, &name, &recNo);
-            const QString trimmed = name.trimmed();
-            matches.append(trimmed);
+            const QStringView trimmed = QStringView(name).trimmed();
+            matches.Append(trimmed);
             index.Add(trimmed, recNo);
             return true;
         });
         if (!read) return;
     }
-    if (matches.isEmpty()) {
+    if (matches.IsEmpty()) {
         files.CloseBook();
         ctx_.prompter.Inform(QStringLiteral("There are no matching records"));
         return;
     }
-    list.Load(matches);
+    const int found = matches.Count();
+    list.Load(std::move(matches));
     list.SelectAll();
-    if (ctx_.prompter.Ask(QString::number(matches.size()) +
-                              QStringLiteral(" matching record(s) found.") + kCr + kCr +
-                              QStringLiteral("They will be transferred to Book4."),
+    if (ctx_.prompter.Ask(QString::number(found) + QStringLiteral(" matching record(s) found.") +
+                              kCr + kCr + QStringLiteral("They will be transferred to Book4."),
                           Buttons::OkCancel, Icon::Question) == Answer::Ok)
         transfers_.transferSelected(kResultBook, first, index.Count());
     files.CloseBook();

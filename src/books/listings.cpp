@@ -393,16 +393,16 @@ std::optional<Listings::SortedBook> Listings::SortedRecords(int book) {
         ctx_.prompter.Refuse(QStringLiteral("Unable to read ") + BookFileNameOf(book));
         return std::nullopt;
     }
-    QStringList names;
-    names.reserve(n);
+    NameTexts names;
+    names.Reserve(n, qsizetype(n) * BookRecord::kNameWidth);
     QString name;
     qint16 recNo = 0;
     for (int r = first; r < first + n; ++r) {
         BookRecord::NameAndRecNo(sorted.image.Record(r), &name, &recNo);
-        names << name.trimmed();
+        names.Append(QStringView(name).trimmed());
     }
     SortedNameList list;
-    list.Assign(names);
+    list.Assign(std::move(names));
     sorted.order.reserve(static_cast<size_t>(n));
     for (int p = 0; p < list.Count(); ++p) sorted.order.push_back(first + list.SourceIndex(p));
     return sorted;

@@ -21,22 +21,21 @@ NameSelection::NameSelection(AppContext& ctx, SelectNameView& selectName,
       selectNamesView_(selectNames),
       bookSelectorView_(bookSelector) {}
 
-std::optional<QStringList> NameSelection::ReadNames(int book, int first, int n) {
+std::optional<NameTexts> NameSelection::ReadNames(int book, int first, int n) {
     BookFiles files(ctx_);
     NameIndex& index = ctx_.book.nameIndex;
     index.Clear();
-    QStringList names;
-    names.reserve(n);
+    NameTexts names;
     // Only the name and RecNo of each record, read a block at a time:
     // decoding every field, or a read per record, made a full book slow to list.
     QString name;
     qint16 recNo = 0;
-    index.Reserve(n);
+    names.Reserve(n, qsizetype(n) * BookRecord::kNameWidth);
+    index.Reserve(n, qsizetype(n) * BookRecord::kNameWidth);
     const bool read = files.Walk(first, first + n - 1, [&](int, QByteArrayView bytes) {
         BookRecord::NameAndRecNo(bytes, &name, &recNo);
-        const QString trimmed = name.trimmed();
-        names.append(trimmed);
-        index.Add(name, trimmed, recNo);
+        names.Append(QStringView(name).trimmed());
+        index.Add(name, recNo);
         return true;
     });
     if (!read) return std::nullopt;
@@ -63,9 +62,9 @@ bool NameSelection::SelectName(int book, SelectMode mode, const QString& caption
         }
         return false;
     }
-    const std::optional<QStringList> names = ReadNames(book, first, n);
+    std::optional<NameTexts> names = ReadNames(book, first, n);
     if (!names) return false;
-    selectName_.Load(*names, caption, book);
+    selectName_.Load(std::move(*names), caption, book);
     selectNameView_.Run(selectName_);
     if (selectName_.result() != SelectNameModel::Result::Chosen || selectName_.position() < 0) {
         selectName_.SetPosition(-1);
@@ -91,9 +90,9 @@ std::optional<int> NameSelection::ListBook(int book) {
     BookFiles files(ctx_);
     if (ctx_.book.OpenBookNo != book && !files.OpenBook(book)) return std::nullopt;
     const int n = files.NameCount(book);
-    const std::optional<QStringList> names = ReadNames(book, BookFiles::FirstNameRecord(book), n);
+    std::optional<NameTexts> names = ReadNames(book, BookFiles::FirstNameRecord(book), n);
     if (!names) return std::nullopt;
-    selectName_.Load(*names, BookCaption(book), book);
+    selectName_.Load(std::move(*names), BookCaption(book), book);
     return n;
 }
 
@@ -107,9 +106,9 @@ std::optional<NameRange> NameSelection::ListNamesForChoice(int book) {
         ctx_.prompter.Inform(QStringLiteral("There are no records in this file."));
         return NameRange{range.first, 0};
     }
-    const std::optional<QStringList> names = ReadNames(book, range.first, range.n);
+    std::optional<NameTexts> names = ReadNames(book, range.first, range.n);
     if (!names) return std::nullopt;
-    selectNames_.Load(*names);
+    selectNames_.Load(std::move(*names));
     return range;
 }
 

@@ -80,7 +80,7 @@ public:
 private:
     // The names of records first .. first + n - 1 of the open book, and the
     // NameIndex over them.
-    std::optional<QStringList> ReadNames(int book, int first, int n);
+    std::optional<NameTexts> ReadNames(int book, int first, int n);
 
     AppContext& ctx_;
     SelectNameView& selectNameView_;

@@ -33,9 +33,9 @@ void SelectNameModel::Reset() {
     browseOnly = false;
 }
 
-void SelectNameModel::Load(const QStringList& names, const QString& newCaption, int book) {
+void SelectNameModel::Load(NameTexts names, const QString& newCaption, int book) {
     Reset();
-    list_.Assign(names);
+    list_.Assign(std::move(names));
     caption = newCaption;
     listBook_ = book;
 }

@@ -16,7 +16,10 @@ public:
     void Reset();
     // The listing: the names (sorted here), the caption and the book they come
     // from (0 when they are not names of a book).
-    void Load(const QStringList& names, const QString& caption, int book);
+    void Load(NameTexts names, const QString& caption, int book);
+    void Load(const QStringList& names, const QString& caption, int book) {
+        Load(NameTexts(names), caption, book);
+    }
 
     // The window's own settings; a book listing uses the defaults.
     QString caption;

@@ -13,8 +13,8 @@ void SelectNamesModel::Reset() {
     okCaption = QStringLiteral("&OK");
 }
 
-void SelectNamesModel::Load(const QStringList& names) {
-    list_.Assign(names);
+void SelectNamesModel::Load(NameTexts names) {
+    list_.Assign(std::move(names));
     selected_.assign(static_cast<size_t>(list_.Count()), 0);
     selectedCount_ = 0;
     accepted_ = false;

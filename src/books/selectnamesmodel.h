@@ -17,7 +17,8 @@ public:
     // Empties the window: no names, nothing selected, the default captions.
     void Reset();
     // The names to choose from (sorted here), nothing selected.
-    void Load(const QStringList& names);
+    void Load(NameTexts names);
+    void Load(const QStringList& names) { Load(NameTexts(names)); }
 
     QString caption;
     QString okCaption = QStringLiteral("&OK");

@@ -3,26 +3,28 @@
 #include <QHBoxLayout>
 #include <QItemSelection>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QVBoxLayout>
 
+#include "books/namelistmodel.h"
 #include "platform/accessiblevalue.h"
 #include "platform/buttons.h"
 #include "platform/windowplacement.h"
 
-namespace {}  // namespace
-
 SelectNamesWindow::SelectNamesWindow(QWidget* parent)
     : QDialog(parent),
-      list_(new QListWidget(this)),
+      list_(new QListView(this)),
+      names_(new NameListModel(this)),
       count_(new QLabel(this)),
       selectAll_(MakeButton(SelectNamesModel::kSelectAll, this)),
       ok_(MakeButton(QStringLiteral("&OK"), this)),
       cancel_(MakeButton(QStringLiteral("&Cancel"), this)) {
     setModal(true);
+    list_->setModel(names_);
     list_->setAccessibleName(QStringLiteral("Names"));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setUniformItemSizes(true);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setMinimumSize(260, 260);
     MarkValue(count_, QStringLiteral("total recs"));
     auto* rangeHint = new QLabel(
@@ -64,8 +66,7 @@ SelectNamesWindow::SelectNamesWindow(QWidget* parent)
 void SelectNamesWindow::Load(SelectNamesModel& model) {
     model_ = &model;
     setWindowTitle(model.caption);
-    list_->clear();
-    list_->addItems(model.list().Texts());
+    names_->Show(&model.list());
     ShowValue(count_, model.countText());
     ok_->setText(model.okCaption);
     ok_->setAccessibleName(QString(model.okCaption).remove(u'&'));
@@ -94,7 +95,7 @@ void SelectNamesWindow::ShowSelection() {
         const bool on = p < count && model_->IsSelected(p);
         if (on && start < 0) start = p;
         if (!on && start >= 0) {
-            ranges.select(list_->model()->index(start, 0), list_->model()->index(p - 1, 0));
+            ranges.select(names_->index(start), names_->index(p - 1));
             start = -1;
         }
     }

@@ -7,7 +7,8 @@
 #include "books/nameselection.h"
 
 class QLabel;
-class QListWidget;
+class QListView;
+class NameListModel;
 class QPushButton;
 
 class SelectNamesWindow : public QDialog, public SelectNamesView {
@@ -19,7 +20,7 @@ public:
     // Fills the window from the model without showing it.
     void Load(SelectNamesModel& model);
 
-    QListWidget* list() const { return list_; }
+    QListView* list() const { return list_; }
     QLabel* countLabel() const { return count_; }
     QPushButton* selectAllButton() const { return selectAll_; }
     QPushButton* okButton() const { return ok_; }
@@ -34,7 +35,8 @@ private:
     void TakeSelection();
 
     SelectNamesModel* model_ = nullptr;
-    QListWidget* list_;
+    QListView* list_;
+    NameListModel* names_;
     QLabel* count_;
     QPushButton* selectAll_;
     QPushButton* ok_;

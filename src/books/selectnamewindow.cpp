@@ -5,9 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QVBoxLayout>
 
+#include "books/namelistmodel.h"
 #include "platform/accessiblevalue.h"
 #include "platform/buttons.h"
 #include "platform/windowplacement.h"
@@ -34,7 +35,8 @@ SelectNameWindow::SelectNameWindow(QWidget* parent)
       prompt_(
           new QLabel(QStringLiteral("Key in chars and press <OK> or double click on Name"), this)),
       text_(new QLineEdit(this)),
-      list_(new QListWidget(this)),
+      list_(new QListView(this)),
+      names_(new NameListModel(this)),
       count_(new QLabel(this)),
       ok_(MakeButton(QStringLiteral("&OK"), this)),
       cancel_(MakeButton(QStringLiteral("&Cancel"), this)),
@@ -42,9 +44,11 @@ SelectNameWindow::SelectNameWindow(QWidget* parent)
     setModal(true);
     prompt_->setAccessibleName(prompt_->text());
     text_->setAccessibleName(QStringLiteral("Name"));
+    list_->setModel(names_);
     list_->setAccessibleName(QStringLiteral("Names"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);  // long lists lay out at once
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setMinimumSize(260, 260);
     MarkValue(count_, QStringLiteral("total records"));
     auto* totalLabel = new QLabel(QStringLiteral("total records"), this);
@@ -82,14 +86,16 @@ SelectNameWindow::SelectNameWindow(QWidget* parent)
     });
     // The user's choice is the selection: the current row alone (the view
     // sets one when the list takes the focus) chooses nothing.
-    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!model_ || syncing_) return;
-        const QList<QListWidgetItem*> selected = list_->selectedItems();
+        const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
         if (selected.isEmpty()) return;
-        model_->ItemClicked(list_->row(selected.first()));
+        model_->ItemClicked(selected.first().row());
         Sync();
     });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { Accept(); });
+    connect(list_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) Accept();
+    });
     connect(ok_, &QPushButton::clicked, this, [this] { Accept(); });
     connect(cancel_, &QPushButton::clicked, this, &SelectNameWindow::reject);
     connect(new_, &QPushButton::clicked, this, [this] {
@@ -102,8 +108,7 @@ void SelectNameWindow::Load(SelectNameModel& model) {
     model_ = &model;
     syncing_ = true;
     setWindowTitle(model.caption);
-    list_->clear();
-    list_->addItems(model.list().Texts());
+    names_->Show(&model.list());
     syncing_ = false;
     ShowValue(count_, model.countText());
     ok_->setText(model.okCaption);
@@ -128,13 +133,11 @@ void SelectNameWindow::Sync() {
     if (!model_) return;
     syncing_ = true;
     const int position = model_->position();
-    if (position < 0) {
-        list_->clearSelection();
-        list_->setCurrentRow(-1);
-    } else {
-        list_->setCurrentRow(position);
-        list_->scrollToItem(list_->item(position));
-    }
+    // The current row is the selected one, as in a single-choice list box.
+    const QModelIndex index = position < 0 ? QModelIndex() : names_->index(position);
+    if (!index.isValid()) list_->clearSelection();
+    list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (index.isValid()) list_->scrollTo(index);
     if (text_->text() != model_->text()) text_->setText(model_->text());
     if (model_->selectionLength() > 0)
         text_->setSelection(model_->selectionStart(), model_->selectionLength());

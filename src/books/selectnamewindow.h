@@ -8,7 +8,8 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class NameListModel;
 class QPushButton;
 
 class SelectNameWindow : public QDialog, public SelectNameView {
@@ -21,7 +22,7 @@ public:
     void Load(SelectNameModel& model);
 
     QLineEdit* textBox() const { return text_; }
-    QListWidget* list() const { return list_; }
+    QListView* list() const { return list_; }
     QLabel* countLabel() const { return count_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -41,7 +42,8 @@ private:
     SelectNameModel* model_ = nullptr;
     QLabel* prompt_;
     QLineEdit* text_;
-    QListWidget* list_;
+    QListView* list_;
+    NameListModel* names_;
     QLabel* count_;
     QPushButton* ok_;
     QPushButton* cancel_;

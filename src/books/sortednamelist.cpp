@@ -1,8 +1,5 @@
 #include "books/sortednamelist.h"
 
-#include <algorithm>
-#include <numeric>
-
 namespace {
 
 std::u16string_view View(const QString& s) {
@@ -13,40 +10,44 @@ std::u16string_view View(const QString& s) {
 }  // namespace
 
 void SortedNameList::Clear() {
-    texts_.clear();
+    names_.Clear();
+    source_.clear();
     keyText_.clear();
     keyAt_.clear();
-    source_.clear();
 }
 
-void SortedNameList::Assign(const QStringList& names, const NameCollator& collator) {
+void SortedNameList::Assign(NameTexts names, const NameCollator& collator) {
     collator_ = collator;
-    const size_t n = static_cast<size_t>(names.size());
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
+    names_ = std::move(names);
     // Names that differ only in case compare equal and keep their order.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return collator_.Less(names[a], names[b]); });
-
-    texts_.clear();
-    texts_.reserve(static_cast<qsizetype>(n));
-    qsizetype total = 0;
-    for (const QString& name : names) total += name.size();
+    source_ = collator_.SortedOrder(names_);
     keyText_.clear();
-    keyText_.reserve(total);
     keyAt_.clear();
+}
+
+QStringList SortedNameList::Texts() const {
+    QStringList texts;
+    texts.reserve(Count());
+    for (int p = 0; p < Count(); ++p) texts.append(Text(p));
+    return texts;
+}
+
+void SortedNameList::MakeKeys() const {
+    const size_t n = static_cast<size_t>(Count());
+    qsizetype total = 0;
+    for (int i = 0; i < Count(); ++i) total += names_.At(i).size();
+    keyText_.reserve(total);
     keyAt_.reserve(n + 1);
-    for (int i : order) {
-        texts_.append(names[i]);
+    for (size_t p = 0; p < n; ++p) {
         keyAt_.push_back(keyText_.size());
-        collator_.AppendPrefixKey(names[i], keyText_);
+        collator_.AppendPrefixKey(TextView(static_cast<int>(p)), keyText_);
     }
     keyAt_.push_back(keyText_.size());
-    source_ = std::move(order);
 }
 
 int SortedNameList::FindPrefix(const QString& prefix) const {
     if (prefix.isEmpty()) return Count() > 0 ? 0 : -1;
+    if (keyAt_.empty()) MakeKeys();
     const QString key = collator_.PrefixKey(prefix);
     // From the first item, as the list box searches; the keys are not in an
     // order a binary search could use (the names are in the collation's).
@@ -55,6 +56,8 @@ int SortedNameList::FindPrefix(const QString& prefix) const {
     return -1;
 }
 
-int SortedNameList::Find(const QString& text) const {
-    return static_cast<int>(texts_.indexOf(text));
+int SortedNameList::Find(QStringView text) const {
+    for (int p = 0; p < Count(); ++p)
+        if (TextView(p) == text) return p;
+    return -1;
 }

@@ -59,4 +59,18 @@ TEST(NameIndex, FullBookOfDuplicates) {
     }
 }
 
+TEST(NameIndex, NamesAddedAfterALookUpAreFoundToo) {
+    NameIndex index;
+    index.Add(QStringLiteral("Carl"), 1);
+    EXPECT_EQ(index.Find(QStringLiteral("Carl")), 1);
+    // Enough names for the stored text to move.
+    for (int r = 2; r <= 2000; ++r)
+        index.Add(QStringLiteral("Name %1                ").arg(r), static_cast<qint16>(r));
+    index.Add(QStringLiteral(" Carl "), 2001);
+    EXPECT_EQ(index.Find(QStringLiteral("Name 1999")), 1999);
+    EXPECT_EQ(index.Find(QStringLiteral("Carl")), 1);
+    EXPECT_EQ(index.At(2001).name, QStringLiteral(" Carl "));
+    EXPECT_EQ(index.At(1).name, QStringLiteral("Carl"));
+}
+
 }  // namespace

@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -162,7 +162,8 @@ TEST_F(BookUtilsControllerTest, DeleteNamesGoesThroughTheSelectNamesWindow) {
     WhenShown(&window, [&] {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Delete Names"));
         EXPECT_EQ(window.okButton()->text(), QStringLiteral("Delete"));
-        window.list()->item(0)->setSelected(true);  // Anna
+        window.list()->selectionModel()->select(window.list()->model()->index(0, 0),
+                                                QItemSelectionModel::Select);  // Anna
         window.okButton()->click();
     });
     prompter.Next(Prompter::Answer::Yes);

@@ -9,7 +9,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -53,19 +53,19 @@ TEST_F(BookWindowsTest, TypingInTheSelectNameBoxSelectsAndCompletesTheName) {
     EXPECT_FALSE(window.newButton()->isEnabled());
 
     QTest::keyClicks(window.textBox(), QStringLiteral("SM"));
-    EXPECT_EQ(window.list()->currentRow(), 1);
+    EXPECT_EQ(window.list()->currentIndex().row(), 1);
     EXPECT_EQ(window.textBox()->text(), QStringLiteral("smart"));
     EXPECT_EQ(window.textBox()->selectedText(), QStringLiteral("art"));
     // The next key replaces the selected tail.
     QTest::keyClicks(window.textBox(), QStringLiteral("i"));
-    EXPECT_EQ(window.list()->currentRow(), 2);
+    EXPECT_EQ(window.list()->currentIndex().row(), 2);
     EXPECT_EQ(window.textBox()->text(), QStringLiteral("Smith, Al"));
     EXPECT_EQ(window.textBox()->selectedText(), QStringLiteral("th, Al"));
 
     window.textBox()->selectAll();
     QTest::keyClick(window.textBox(), Qt::Key_Delete);
-    EXPECT_EQ(window.list()->currentRow(), -1);
-    EXPECT_TRUE(window.list()->selectedItems().isEmpty());
+    EXPECT_EQ(window.list()->currentIndex().row(), -1);
+    EXPECT_TRUE(window.list()->selectionModel()->selectedIndexes().isEmpty());
     EXPECT_EQ(model.position(), -1);
     // Tabbing into the list gives it a current row, but chooses nothing.
     QFocusEvent tabIn(QEvent::FocusIn, Qt::TabFocusReason);
@@ -75,7 +75,7 @@ TEST_F(BookWindowsTest, TypingInTheSelectNameBoxSelectsAndCompletesTheName) {
     // Enter with nothing selected keeps the window; a click and Enter choose.
     QTest::keyClick(window.textBox(), Qt::Key_Return);
     EXPECT_EQ(model.result(), SelectNameModel::Result::Cancelled);
-    window.list()->setCurrentRow(3);
+    window.list()->setCurrentIndex(window.list()->model()->index(3, 0));
     EXPECT_EQ(window.textBox()->text(), QStringLiteral("Young"));
     QTest::keyClick(window.list(), Qt::Key_Return);
     EXPECT_EQ(model.result(), SelectNameModel::Result::Chosen);
@@ -91,11 +91,10 @@ TEST_F(BookWindowsTest, BackspaceAndDeleteInTheSelectNameBoxEditWhatWasTyped) {
     window.Load(model);
     QLineEdit* box = window.textBox();
     auto shown = [&] {
-        QListWidgetItem* current = window.list()->currentItem();
-        const QList<QListWidgetItem*> selected = window.list()->selectedItems();
-        return box->text() + u'|' + box->selectedText() + u'|' +
-               (current ? current->text() : QString()) + u'|' +
-               (selected.isEmpty() ? QString() : selected.first()->text());
+        const QModelIndex current = window.list()->currentIndex();
+        const QModelIndexList selected = window.list()->selectionModel()->selectedIndexes();
+        return box->text() + u'|' + box->selectedText() + u'|' + current.data().toString() + u'|' +
+               (selected.isEmpty() ? QString() : selected.first().data().toString());
     };
     QTest::keyClicks(box, QStringLiteral("smi"));
     EXPECT_EQ(shown(), QStringLiteral("Smith, Al|th, Al|Smith, Al|Smith, Al"));
@@ -135,12 +134,35 @@ TEST_F(BookWindowsTest, BackspaceAndDeleteInTheSelectNameBoxEditWhatWasTyped) {
     EXPECT_EQ(model.CurrentText(), QStringLiteral("smart"));
 }
 
+// A full book's list: the name typed ahead is current and scrolled into view.
+TEST_F(BookWindowsTest, ALongSelectNameListShowsTheNameTypedAhead) {
+    QStringList names;
+    for (int i = 0; i < 20000; ++i) names << QStringLiteral("Name %1").arg(i, 5, 10, u'0');
+    names.insert(7, QStringLiteral("Zoe"));
+    SelectNameWindow window;
+    SelectNameModel model;
+    model.Load(names, QStringLiteral("Book 2"), 2);
+    window.Load(model);
+    window.show();
+    EXPECT_EQ(window.countLabel()->text(), QStringLiteral("20001"));
+    EXPECT_EQ(window.list()->model()->rowCount(), 20001);
+    QTest::keyClicks(window.textBox(), QStringLiteral("zo"));
+    const QModelIndex current = window.list()->currentIndex();
+    EXPECT_EQ(current.row(), 20000);
+    EXPECT_EQ(current.data().toString(), QStringLiteral("Zoe"));
+    EXPECT_TRUE(window.list()->viewport()->rect().intersects(window.list()->visualRect(current)));
+    QTest::keyClick(window.textBox(), Qt::Key_Return);
+    EXPECT_EQ(model.result(), SelectNameModel::Result::Chosen);
+    EXPECT_EQ(model.CurrentText(), QStringLiteral("Zoe"));
+    window.hide();
+}
+
 TEST_F(BookWindowsTest, CancelInTheSelectNameWindowChoosesNothing) {
     SelectNameWindow window;
     SelectNameModel model;
     model.Load({QStringLiteral("Adams")}, QStringLiteral("Book 1"), 1);
     WhenShown(&window, [&] {
-        window.list()->setCurrentRow(0);
+        window.list()->setCurrentIndex(window.list()->model()->index(0, 0));
         window.cancelButton()->click();
     });
     window.Run(model);
@@ -161,14 +183,16 @@ TEST_F(BookWindowsTest, SelectAllTogglesTheWholeListAndItsCaption) {
         EXPECT_EQ(window.countLabel()->accessibleName(), QStringLiteral("total recs: 3"));
         EXPECT_EQ(window.selectAllButton()->text(), QStringLiteral("&Select All"));
         window.selectAllButton()->click();
-        EXPECT_EQ(window.list()->selectedItems().size(), 3);
+        EXPECT_EQ(window.list()->selectionModel()->selectedIndexes().size(), 3);
         EXPECT_EQ(window.selectAllButton()->text(), QStringLiteral("Select None"));
         window.selectAllButton()->click();
-        EXPECT_TRUE(window.list()->selectedItems().isEmpty());
+        EXPECT_TRUE(window.list()->selectionModel()->selectedIndexes().isEmpty());
         EXPECT_EQ(window.selectAllButton()->text(), QStringLiteral("Select All"));
         // Ctrl + click picks single names.
-        window.list()->item(0)->setSelected(true);
-        window.list()->item(2)->setSelected(true);
+        window.list()->selectionModel()->select(window.list()->model()->index(0, 0),
+                                                QItemSelectionModel::Select);
+        window.list()->selectionModel()->select(window.list()->model()->index(2, 0),
+                                                QItemSelectionModel::Select);
         window.okButton()->click();
     });
     window.Run(model);
@@ -281,7 +305,7 @@ TEST_F(BookControllerTest, TheAddressBookWindowOffersEnvAndHelpOnlyWithTheirHook
             ctx.showHelp = [](const QString&) {};
         }
         WhenShown(&chooser, [&] {
-            chooser.list()->setCurrentRow(0);
+            chooser.list()->setCurrentIndex(chooser.list()->model()->index(0, 0));
             WhenShown(&window, [&] {
                 EXPECT_EQ(window.windowTitle(), QStringLiteral("Address Book 2"));
                 EXPECT_EQ(window.fields()->field(EntryField::Name)->text(), QStringLiteral("Anna"));
@@ -309,8 +333,8 @@ TEST_F(BookControllerTest, ZeroFilledFieldsOfAnOlderBookReadAsBlanksUntilSaved) 
 
     SelectNameWindow& chooser = controller.selectNameWindow();
     WhenShown(&chooser, [&] {
-        ASSERT_EQ(chooser.list()->count(), 1);
-        EXPECT_EQ(chooser.list()->item(0)->text(), QStringLiteral("Anna"));
+        ASSERT_EQ(chooser.list()->model()->rowCount(), 1);
+        EXPECT_EQ(chooser.list()->model()->index(0, 0).data().toString(), QStringLiteral("Anna"));
         QTest::keyClicks(chooser.textBox(), QStringLiteral("a"));
         chooser.okButton()->click();
     });
@@ -324,7 +348,7 @@ TEST_F(BookControllerTest, ZeroFilledFieldsOfAnOlderBookReadAsBlanksUntilSaved) 
 
     AddressBookWindow& window = controller.addressBookWindow();
     WhenShown(&chooser, [&] {
-        chooser.list()->setCurrentRow(0);
+        chooser.list()->setCurrentIndex(chooser.list()->model()->index(0, 0));
         WhenShown(&window, [&] {
             EntryFieldsPanel* f = window.fields();
             EXPECT_EQ(f->field(EntryField::Name)->text(), QStringLiteral("Anna"));

@@ -8,7 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -156,7 +156,7 @@ TEST_F(JobCodeWindowsTest, DeleteAndViewReconfigureTheSelectNameWindow) {
         list.okButton()->click();
         // The list comes again without the deleted code; Cancel ends it.
         WhenShown(&list, [&] {
-            EXPECT_EQ(list.list()->count(), 2);
+            EXPECT_EQ(list.list()->model()->rowCount(), 2);
             list.cancelButton()->click();
         });
     });
@@ -168,7 +168,8 @@ TEST_F(JobCodeWindowsTest, DeleteAndViewReconfigureTheSelectNameWindow) {
         EXPECT_FALSE(list.okButton()->isEnabled());
         EXPECT_FALSE(list.textBox()->isEnabled());
         EXPECT_FALSE(list.newButton()->isEnabled());
-        list.list()->item(0)->setSelected(true);
+        list.list()->selectionModel()->select(list.list()->model()->index(0, 0),
+                                              QItemSelectionModel::Select);
         QTest::keyClick(list.list(), Qt::Key_Return);
         EXPECT_TRUE(list.isVisible()) << "only Cancel closes the view";
         list.cancelButton()->click();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,56 @@ TEST(SortedNameList, NamesSortInTheAlphabetOfTheLocale) {
         EXPECT_EQ(list.Text(list.Find(QStringLiteral("M\u00dcLLER"))),
                   QStringLiteral("M\u00dcLLER"));
         EXPECT_EQ(list.Find(QStringLiteral("mutter")), -1) << "look-up by text is exact";
+    }
+}
+
+// A large, varied book: letters of several alphabets in both cases, digits,
+// punctuation, blanks, ignorable characters, empty names and names that
+// differ only in case. Sorting by keys made once gives the order of a stable
+// sort by the collation itself, in every locale.
+TEST(SortedNameList, KeyedSortKeepsTheOrderOfTheCollation) {
+    static const char16_t* const kPieces[] = {
+        u"a",      u"b",      u"e",      u"m",      u"o",      u"s",      u"z",
+        u"A",      u"B",      u"E",      u"M",      u"O",      u"S",      u"Z",
+        u"\u00e9", u"\u00c9", u"\u00e4", u"\u00c4", u"\u00f6", u"\u00fc", u"\u00df",
+        u"\u00f1", u"\u00e7", u"\u00f8", u"\u00e5", u"\u00e6", u"\u0141", u"ch",
+        u" ",      u",",      u".",      u"-",      u"'",      u"0",      u"7",
+        u"10",     u"\u00ad", u"\u200b", u"&",      u"(",      u"\u00a0"};
+    std::mt19937 random(20240611);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    QStringList names;
+    constexpr int kNames = 6000;
+    while (names.size() < kNames) {
+        const int kind = pick(20);
+        if (kind == 0) {
+            names.append(QString());
+        } else if (kind < 4 && !names.isEmpty()) {
+            // An earlier name again, in another case or exactly.
+            const QString earlier = names[pick(static_cast<int>(names.size()))];
+            names.append(kind == 1 ? earlier.toUpper() : kind == 2 ? earlier.toLower() : earlier);
+        } else {
+            QString name;
+            const int pieces = 1 + pick(8);
+            for (int i = 0; i < pieces; ++i)
+                name += QString::fromUtf16(kPieces[pick(std::size(kPieces))]);
+            names.append(name.trimmed());
+        }
+    }
+    for (const char* locale : {"C", "en_US", "de_DE", "sv_SE", "es_ES", "pl_PL"}) {
+        SCOPED_TRACE(locale);
+        ScopedLocale scoped(locale);
+        const NameCollator collator;
+        std::vector<int> expected(static_cast<size_t>(kNames));
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](int a, int b) { return collator.Less(names[a], names[b]); });
+        SortedNameList list;
+        list.Assign(names, collator);
+        ASSERT_EQ(list.Count(), kNames);
+        std::vector<int> order;
+        for (int p = 0; p < list.Count(); ++p) order.push_back(list.SourceIndex(p));
+        EXPECT_EQ(order, expected);
+        EXPECT_EQ(list.Text(kNames / 2), names[expected[kNames / 2]]);
     }
 }
 

@@ -3,7 +3,7 @@
 // button by typing its first letters, mistakes and Backspace included.
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QtTest/QTest>
 
 #include "base/appcontext.h"
@@ -47,7 +47,7 @@ TEST_F(BooksJourney, NamesAddedThroughTheInputWindowAreInTheBookAndCanBeChosen) 
     });
     Press("B&2", "B&2");
     person.Answers("Book 2", [](QWidget* w) {
-        EXPECT_EQ(Person::Find<QListWidget>(w, "Names")->count(), 2);
+        EXPECT_EQ(Person::Find<QListView>(w, "Names")->model()->rowCount(), 2);
         Person::Type(w, "Name", "sm");
         Person::Key(w, Qt::Key_Return);
     });
@@ -90,12 +90,12 @@ TEST_F(BooksJourney, TypeAheadAfterBackspacesChoosesTheNameTypedLast) {
     QStringList boxAfter;
     person.Answers("Book 2", [&boxAfter](QWidget* w) {
         auto* box = Person::Find<QLineEdit>(w, "Name");
-        auto* list = Person::Find<QListWidget>(w, "Names");
+        auto* list = Person::Find<QListView>(w, "Names");
         ASSERT_NE(box, nullptr);
         ASSERT_NE(list, nullptr);
         auto selected = [list] {
-            const QList<QListWidgetItem*> items = list->selectedItems();
-            return items.isEmpty() ? QString() : items.first()->text().trimmed();
+            const QModelIndexList items = list->selectionModel()->selectedIndexes();
+            return items.isEmpty() ? QString() : items.first().data().toString().trimmed();
         };
         Person::Type(w, "Name", "sm");
         boxAfter << box->text() + " / " + selected();
