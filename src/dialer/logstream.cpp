@@ -161,11 +161,9 @@ void LogSorter::Add(QByteArrayView line) {
     const QByteArrayView rest = Part(line, kDateTimeWidth + kNameWidth);
     text_.resize(at + kNameWidth + dateTime.size() + rest.size());
     char* out = text_.data() + at;
-    std::memcpy(out, name.data(), name.size());
-    std::memset(out + name.size(), ' ', kNameWidth - name.size());
-    out += kNameWidth;
-    std::memcpy(out, dateTime.data(), dateTime.size());
-    std::memcpy(out + dateTime.size(), rest.data(), rest.size());
+    std::fill(std::copy(name.begin(), name.end(), out), out + kNameWidth, ' ');
+    std::copy(rest.begin(), rest.end(),
+              std::copy(dateTime.begin(), dateTime.end(), out + kNameWidth));
 }
 
 bool LogSorter::Sort() {
