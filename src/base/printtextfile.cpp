@@ -1,5 +1,6 @@
 #include "base/printtextfile.h"
 
+#include "base/linereader.h"
 #include "base/messagecontrol.h"
 #include "platform/codec.h"
 #include "platform/files.h"
@@ -32,27 +33,27 @@ bool PrintTextFile(Prompter& prompter, MessageControl& messages, Printer& printe
     bool printed = false;
     {
         BusyCursor busy(prompter);
-        QByteArray bytes;
         const PrintLayout layout = LayoutOf(kind);
-        if (!ReadWholeFile(fileName, &bytes, &error)) {
+        TextLineReader reader;
+        if (!reader.Open(fileName, &error)) {
             error = QStringLiteral("Unable to read %1: %2").arg(fileName, error);
         } else if (printer.Begin(layout.orientation, layout.font, &error)) {
-            // The lines of SplitTextLines, decoded one at a time: a long page
-            // file is not held again, twice its size, as text.
-            for (qsizetype start = 0; start < bytes.size();) {
-                qsizetype end = bytes.indexOf('\n', start);
-                if (end < 0) end = bytes.size();
-                QByteArrayView bytesOfLine = QByteArrayView(bytes).sliced(start, end - start);
-                if (bytesOfLine.endsWith('\r')) bytesOfLine.chop(1);
+            // Read a block at a time, so that a long page file is never held
+            // whole, and decoded one line at a time.
+            QByteArrayView bytesOfLine;
+            while (reader.Next(&bytesOfLine)) {
                 const QString line = Ansi::Decode(bytesOfLine);
                 if (line == kFormFeed) {
                     printer.NewPage();
                 } else {
                     printer.PrintLine(line);
                 }
-                start = end + 1;
             }
             printed = printer.End(&error);
+            if (reader.Failed()) {
+                printed = false;
+                error = QStringLiteral("Unable to read %1: %2").arg(fileName, reader.Error());
+            }
         }
     }
     if (!printed) {

@@ -2,7 +2,9 @@
 // The text work on a call log, apart from its files: the copy sorted by the
 // called name and the numbered pages of a printout. A log's lines 1 to 6 are
 // its heading (line 4 the column headers); every further line is one call,
-// date and time in columns 1-20, the name in columns 21-44.
+// date and time in columns 1-20, the name in columns 21-44. The functions
+// here take a log already in memory; logstream.h does the same work on a
+// log's bytes as they are read.
 #include <QString>
 #include <QStringList>
 #include <optional>

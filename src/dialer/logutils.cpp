@@ -5,15 +5,18 @@
 
 #include "base/appcontext.h"
 #include "base/constants.h"
+#include "base/linereader.h"
 #include "base/printtextfile.h"
 #include "base/programfiles.h"
 #include "base/taskchooser.h"
 #include "dialer/logcsv.h"
 #include "dialer/loglines.h"
 #include "dialer/logpages.h"
+#include "dialer/logstream.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/launcher.h"
+#include "platform/textfilewriter.h"
 
 namespace {
 
@@ -21,22 +24,27 @@ const QString kCloseInWrite =
     QStringLiteral("You must first close the open file in the Write program.");
 const QString kNotSaved = QStringLiteral("File NOT saved");
 
-QByteArray JoinLines(const QStringList& lines) {
-    if (lines.isEmpty()) return {};
-    return Ansi::Encode(lines.join(kCrLf) + kCrLf);
-}
+constexpr qsizetype kCopyBlock = 256 * 1024;
 
-// Work files are rewritten by every run and need not survive a crash, so
-// they are written straight, without the flush to disk of a safe save.
-bool WriteWorkFile(const QString& name, const QByteArray& bytes, QString* error) {
-    QFile file;
-    if (!OpenDataFile(file, name, QIODevice::WriteOnly | QIODevice::Truncate, error)) return false;
-    if (!WriteAll(file, bytes) || !file.flush()) {
-        *error = file.errorString();
+// The copy replaces an old file only once it is complete; it is read and
+// written a block at a time, as a log has no size limit.
+bool CopyDataFile(const QString& from, const QString& to, QString* error) {
+    QFile source;
+    if (!OpenDataFile(source, from, QIODevice::ReadOnly | QIODevice::Unbuffered, error))
         return false;
+    AtomicFile target;
+    if (!target.Open(to, error)) return false;
+    QByteArray block(kCopyBlock, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = source.read(block.data(), block.size());
+        if (n < 0) {
+            *error = source.errorString();
+            return false;
+        }
+        if (n == 0) break;
+        if (!target.Write(QByteArrayView(block.constData(), n), error)) return false;
     }
-    file.close();
-    return true;
+    return target.Commit(error);
 }
 
 bool CanOpenForReading(const QString& name) {
@@ -71,48 +79,88 @@ void LogUtils::ChooseLogTask(TaskChooserView& view) {
     }
 }
 
-bool LogUtils::ReadLog(const QString& path, QStringList* lines) {
-    QByteArray bytes;
+bool LogUtils::OpenLog(const QString& path, TextLineReader& reader) {
     QString why;
-    if (!ReadWholeFile(path, &bytes, &why)) {
-        // A link or a special file is no file another program holds open.
-        if (!NotRegularReason(path).isEmpty())
-            ShowFileError(QStringLiteral("Unable to read %1: %2").arg(path, why));
-        else
-            ctx_.prompter.Inform(kCloseInWrite);
-        return false;
-    }
-    *lines = SplitTextLines(Ansi::Decode(bytes));
+    if (reader.Open(path, &why)) return true;
+    // A link or a special file is no file another program holds open.
+    if (!NotRegularReason(path).isEmpty())
+        ShowFileError(QStringLiteral("Unable to read %1: %2").arg(path, why));
+    else
+        ctx_.prompter.Inform(kCloseInWrite);
+    return false;
+}
+
+bool LogUtils::ReadFailed(const TextLineReader& reader) {
+    if (!reader.Failed()) return false;
+    ctx_.prompter.Inform(kCloseInWrite);
     return true;
 }
 
-bool LogUtils::WriteSorted(const QString& path, QStringList& lines) {
+bool LogUtils::ReadSorter(const QString& path, LogSorter& sorter) {
+    TextLineReader reader;
+    if (!OpenLog(path, reader)) return false;
+    sorter.Reserve(reader.Size());
+    QByteArrayView line;
+    while (reader.Next(&line)) sorter.Add(line);
+    return !ReadFailed(reader);
+}
+
+bool LogUtils::ReadLog(const QString& path, QStringList* lines) {
+    TextLineReader reader;
+    if (!OpenLog(path, reader)) return false;
+    QStringList read;
+    QByteArrayView line;
+    while (reader.Next(&line)) read << Ansi::Decode(line);
+    if (ReadFailed(reader)) return false;
+    *lines = std::move(read);
+    return true;
+}
+
+bool LogUtils::WriteSorted(const QString& path, LogSorter& sorter) {
     if (!RemoveFile(kSortedFile)) {
         ctx_.prompter.Inform(
             QStringLiteral("You must first close the open temp.txt file in the Write program."));
         return false;
     }
-    std::optional<QStringList> sorted = SortedByName(lines);
-    if (!sorted) {
+    if (!sorter.Sort()) {
         ctx_.prompter.Inform(
             QStringLiteral("Unable to sort by Name.\r\r") + path +
             QStringLiteral(" has been modified.  The 4th line must be the line with the 'Date', "
                            "'Time', 'Name' headers.  Please correct and start over."));
         return false;
     }
+    // A work file: rewritten by every run, it need not survive a crash.
+    TextFileWriter out(kSortedFile, TextFileWriter::Kind::Work);
+    for (qsizetype i = 0; i < sorter.LineCount(); ++i) out.Line(sorter.Line(i));
     QString error;
-    if (!WriteWorkFile(kSortedFile, JoinLines(*sorted), &error)) {
+    if (!out.Commit(&error)) {
         ShowFileError(QStringLiteral("Unable to write %1: %2").arg(kSortedFile, error));
         return false;
     }
-    lines = std::move(*sorted);
+    return true;
+}
+
+bool LogUtils::WritePages(bool extended, const QList<QByteArray>& heading,
+                          const std::function<bool(QByteArrayView*)>& nextCall) {
+    TextFileWriter out(kPageFile, TextFileWriter::Kind::Work);
+    LogPageBuilder pages(extended, heading, [&out](QByteArrayView line, QByteArrayView prefix) {
+        out.Line(line, prefix);
+    });
+    QByteArrayView call;
+    while (nextCall(&call)) pages.AddCall(call);
+    pages.Finish();
+    QString error;
+    if (!out.Commit(&error)) {
+        ShowFileError(QStringLiteral("Unable to write %1: %2").arg(kPageFile, error));
+        return false;
+    }
     return true;
 }
 
 bool LogUtils::SortLogByName(QString& path) {
     if (!ctx_.settings.SortLogsByName) return true;
-    QStringList lines;
-    if (!ReadLog(path, &lines) || !WriteSorted(path, lines)) return false;
+    LogSorter sorter;
+    if (!ReadSorter(path, sorter) || !WriteSorted(path, sorter)) return false;
     path = kSortedFile;
     return true;
 }
@@ -149,21 +197,45 @@ void LogUtils::PrintLog(int book) {
                                  QStringLiteral(" does not exist."));
             return;
         }
-        QStringList lines;
-        if (!ReadLog(log, &lines)) return;
         // Without its whole heading a log has no calls, and the pages would
         // be a heading made up of what is there.
-        if (lines.size() < kLogHeadingLines) {
-            ctx_.prompter.Inform(QStringLiteral("The log ") + log +
-                                 QStringLiteral(" holds no calls to print."));
-            return;
-        }
-        QString path = log;
-        if (ctx_.settings.SortLogsByName && !WriteSorted(path, lines)) return;
-        QString error;
-        if (!WriteWorkFile(kPageFile, JoinLines(LogPages(lines, extended)), &error)) {
-            ShowFileError(QStringLiteral("Unable to write %1: %2").arg(kPageFile, error));
-            return;
+        const QString noCalls =
+            QStringLiteral("The log ") + log + QStringLiteral(" holds no calls to print.");
+        if (ctx_.settings.SortLogsByName) {
+            // The sort needs every call; the pages are made from the sorted
+            // lines in memory.
+            LogSorter sorter;
+            if (!ReadSorter(log, sorter)) return;
+            if (sorter.Added() < kLogHeadingLines) {
+                ctx_.prompter.Inform(noCalls);
+                return;
+            }
+            if (!WriteSorted(log, sorter)) return;
+            QList<QByteArray> heading;
+            for (qsizetype i = 0; i < kLogHeadingLines; ++i)
+                heading << sorter.Line(i).toByteArray();
+            qsizetype next = kLogHeadingLines;
+            const auto nextCall = [&sorter, &next](QByteArrayView* line) {
+                if (next >= sorter.LineCount()) return false;
+                *line = sorter.Line(next++);
+                return true;
+            };
+            if (!WritePages(extended, heading, nextCall)) return;
+        } else {
+            // The pages are written as the log is read.
+            TextLineReader reader;
+            if (!OpenLog(log, reader)) return;
+            QList<QByteArray> heading;
+            QByteArrayView line;
+            while (heading.size() < kLogHeadingLines && reader.Next(&line))
+                heading << line.toByteArray();
+            if (ReadFailed(reader)) return;
+            if (heading.size() < kLogHeadingLines) {
+                ctx_.prompter.Inform(noCalls);
+                return;
+            }
+            const auto nextCall = [&reader](QByteArrayView* call) { return reader.Next(call); };
+            if (!WritePages(extended, heading, nextCall) || ReadFailed(reader)) return;
         }
     }
     PrintTextFile(ctx_.prompter, messages_, printer_, extended ? PrintKind::Wide : PrintKind::Plain,
@@ -216,20 +288,22 @@ void LogUtils::SaveLogAs(int book) {
     QString path = log;
     if (!SortLogByName(path)) return;
     // The old file is replaced only by a complete copy, so a failure keeps it.
-    QByteArray bytes;
     QString error;
-    if (!ReadWholeFile(path, &bytes, &error) || !WriteFileAtomically(name, bytes, &error))
-        ShowFileError(error);
+    if (!CopyDataFile(path, name, &error)) ShowFileError(error);
 }
 
 void LogUtils::SaveAsCsv(int book, const QString& log, const QString& name) {
     QStringList lines;
-    if (!ReadLog(log, &lines)) return;
     // The rows come in the order of the text copy; the sort checks the
     // heading and writes the same sorted copy.
     if (ctx_.settings.SortLogsByName) {
-        if (!WriteSorted(log, lines)) return;
+        LogSorter sorter;
+        if (!ReadSorter(log, sorter) || !WriteSorted(log, sorter)) return;
+        lines.reserve(sorter.LineCount());
+        for (qsizetype i = 0; i < sorter.LineCount(); ++i) lines << Ansi::Decode(sorter.Line(i));
         lines = UnsortedLayout(lines);
+    } else if (!ReadLog(log, &lines)) {
+        return;
     }
     const QByteArray csv =
         LogAsCsv(lines, ctx_.settings.ExtendedLog(book), locale_, ctx_.clock.Now().date());

@@ -4,15 +4,21 @@
 // another name, or deleted. With "Sort Logs by Name" on, viewing, printing
 // and saving go through a copy sorted by the called name. Nothing here
 // writes to a log except deleting it.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct AppContext;
 class Launcher;
+class LogSorter;
 class MessageControl;
 class Printer;
 struct TaskChooserView;
+class TextLineReader;
 
 class LogUtils {
 public:
@@ -37,8 +43,13 @@ public:
     static inline const QString kPageFile = QStringLiteral("Voka.Tmp");
 
 private:
+    bool OpenLog(const QString& path, TextLineReader& reader);
+    bool ReadFailed(const TextLineReader& reader);
+    bool ReadSorter(const QString& path, LogSorter& sorter);
     bool ReadLog(const QString& path, QStringList* lines);
-    bool WriteSorted(const QString& path, QStringList& lines);
+    bool WriteSorted(const QString& path, LogSorter& sorter);
+    bool WritePages(bool extended, const QList<QByteArray>& heading,
+                    const std::function<bool(QByteArrayView*)>& nextCall);
     void ShowFileError(const QString& text);
     void SaveAsCsv(int book, const QString& log, const QString& name);
 
