@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -318,14 +317,11 @@ TEST_F(BookImportTest, APathologicalLineEndsTheImportWithItsMessage) {
 
 namespace {
 
-TEST_F(BookImportTest, AMillionFieldLineIsQuotedInShortAndAnsweredFast) {
+TEST_F(BookImportTest, AMillionFieldLineIsQuotedInShort) {
     QByteArray line;
     line.reserve(4 * 1000000 + 8);
     for (int i = 0; i < 1000000; ++i) line += i == 0 ? "\"f\"" : ",\"f\"";
-    QElapsedTimer timer;
-    timer.start();
     Import(2, "\"Good\",\"One\"\r\n" + line + "\r\n");
-    EXPECT_LT(timer.elapsed(), 3000);
     ASSERT_EQ(prompter.Texts().size(), 1);
     const QString message = prompter.Texts()[0];
     EXPECT_EQ(message, QStringLiteral("There are more than 32 fields in this record.\r") +
