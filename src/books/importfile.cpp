@@ -289,6 +289,8 @@ QByteArrayView TrimmedBytes(QByteArrayView bytes) {
 // byte ends the text.
 void PutBytes(char* out, int width, QByteArrayView bytes) {
     qsizetype n = std::min<qsizetype>(bytes.size(), width);
+    // An empty view may hold no buffer at all, which memchr and memcpy refuse.
+    if (n <= 0) return;
     if (const void* zero = std::memchr(bytes.data(), 0, static_cast<size_t>(n)))
         n = static_cast<const char*>(zero) - bytes.data();
     std::memcpy(out, bytes.data(), static_cast<size_t>(n));
@@ -451,6 +453,7 @@ void RecordReader::PutName(char* record, const std::array<QByteArrayView, kMaxFi
         qsizetype n = 0;
         auto add = [&](QByteArrayView part) {
             const qsizetype take = std::min<qsizetype>(part.size(), R::kNameWidth - n);
+            if (take <= 0) return;
             std::memcpy(name + n, part.data(), static_cast<size_t>(take));
             n += take;
         };
