@@ -183,6 +183,18 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     }
 }
 
+Accessible WindowCalled(const Accessible& application, const std::string& caption, int timeoutMs) {
+    Accessible found;
+    WaitFor(
+        [&] {
+            for (const Accessible& w : application.Children())
+                if (w.Name() == caption && w.Has(ATSPI_STATE_SHOWING)) found = w;
+            return bool(found);
+        },
+        timeoutMs);
+    return found;
+}
+
 Accessible FindApplication(int pid, int timeoutMs) {
     Accessible found;
     WaitFor(

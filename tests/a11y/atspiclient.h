@@ -73,5 +73,7 @@ bool WaitFor(const std::function<bool()>& done, int ms);
 
 // The application with this process id on the bus, once it is there.
 Accessible FindApplication(int pid, int timeoutMs);
+// The application's top-level window (frame or dialog) with this caption, once shown.
+Accessible WindowCalled(const Accessible& application, const std::string& caption, int timeoutMs);
 // The first object under `root` on screen for which `match` holds.
 Accessible FindShowing(const Accessible& root, const std::function<bool(const Accessible&)>& match);

@@ -137,15 +137,7 @@ protected:
 
     // The program's top-level window (frame or dialog) with this caption, once shown.
     Accessible WindowCalled(const std::string& caption, int timeoutMs) {
-        Accessible found;
-        WaitFor(
-            [&] {
-                for (const Accessible& w : app_.Children())
-                    if (w.Name() == caption && w.Has(ATSPI_STATE_SHOWING)) found = w;
-                return bool(found);
-            },
-            timeoutMs);
-        return found;
+        return ::WindowCalled(app_, caption, timeoutMs);
     }
 
     bool Gone(const std::string& caption, int timeoutMs) {

@@ -125,15 +125,7 @@ protected:
 
     static Accessible WindowOf(const Accessible& application, const std::string& caption,
                                int timeoutMs) {
-        Accessible found;
-        WaitFor(
-            [&] {
-                for (const Accessible& w : application.Children())
-                    if (w.Name() == caption && w.Has(ATSPI_STATE_SHOWING)) found = w;
-                return bool(found);
-            },
-            timeoutMs);
-        return found;
+        return WindowCalled(application, caption, timeoutMs);
     }
 
     static std::string Windows(QProcess& p) {
