@@ -91,13 +91,7 @@ bool Dialer::ModemDial() {
     } else {
         call.SavedNumber = m.numberText;
         if (link_.OpenPort()) {
-            m.modemStatus = QStringLiteral(" Modem Dialing ");
-            m.dialColours = true;
-            call.Elapsed = 0;
-            m.elapsedText = ElapsedText(0);
-            call.TimerDisplay = false;
-            call.Dialing = true;
-            ctx_.Refresh();
+            ShowDialing();
             {
                 // Each command waits half a second without handling events.
                 BusyCursor hourglass(ctx_.prompter);
@@ -128,7 +122,10 @@ bool Dialer::ModemDial() {
             std::optional<BusyCursor> hangingUp;
             if (busy) hangingUp.emplace(ctx_.prompter);
             if (call.SpecialOn && !busy && call.Dialing && !link_.LinkLost() && !ctx_.closing) {
-                SendFollowOn();
+                SendFollowOn([this] { return !link_.LinkLost(); },
+                             [this](const QString& part) {
+                                 link_.WriteModem(ToneCommandFor(ctx_.settings, part));
+                             });
                 // Tones need the modem; a port lost on the way ends the sequence.
                 if (!link_.LinkLost() && !ctx_.closing) RunToneKeypad();
             }
@@ -242,11 +239,22 @@ void Dialer::OpenProgress() {
     }
 }
 
-void Dialer::SendFollowOn() {
+void Dialer::ShowDialing() {
+    ctx_.main.modemStatus = QStringLiteral(" Modem Dialing ");
+    ctx_.main.dialColours = true;
+    ctx_.call.Elapsed = 0;
+    ctx_.main.elapsedText = ElapsedText(0);
+    ctx_.call.TimerDisplay = false;
+    ctx_.call.Dialing = true;
+    ctx_.Refresh();
+}
+
+void Dialer::SendFollowOn(const std::function<bool()>& online,
+                          const std::function<void(const QString& part)>& send) {
     const QStringList parts = ctx_.call.SpecialText.split(u'~');
     const int pauseMs = kPartWaitMs + std::max(0, ctx_.call.PauseDigit) * 1000;
-    for (qsizetype i = 0; i < parts.size() && !link_.LinkLost(); ++i) {
-        link_.WriteModem(ToneCommandFor(ctx_.settings, parts[i]));
+    for (qsizetype i = 0; i < parts.size() && online(); ++i) {
+        send(parts[i]);
         ctx_.clock.Wait(i + 1 < parts.size() ? pauseMs : kLastPartWaitMs);
     }
 }

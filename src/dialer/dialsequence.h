@@ -66,12 +66,16 @@ public:
 private:
     void OpenProgress();
     void ShowIdle();
-    void SendFollowOn();
+    // The follow-on sequence, its parts ("~" between them) sent while
+    // `online` holds, with the pause after each.
+    void SendFollowOn(const std::function<bool()>& online,
+                      const std::function<void(const QString& part)>& send);
+    // The main window as a dial starts: dialing colours, the timer at zero.
+    void ShowDialing();
     void RunToneKeypad();
     void HangUp();
     void EndIfTimerOff();
     bool LineDial();
-    void SendLineFollowOn();
     void LineReport(int report, const QString& text);
     void LineCallEnded();
 

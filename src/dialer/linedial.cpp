@@ -42,14 +42,8 @@ bool Dialer::LineDial() {
             ctx_.prompter.Refuse(QStringLiteral("No Number to dial"));
             ctx_.FocusNumber();
         } else if (line_->Open()) {
-            m.modemStatus = QStringLiteral(" Modem Dialing ");
-            m.dialColours = true;
-            call.Elapsed = 0;
-            m.elapsedText = ElapsedText(0);
-            call.TimerDisplay = false;
-            call.Dialing = true;
             lineLost_ = false;
-            ctx_.Refresh();
+            ShowDialing();
             if (line_->Dial(SipRequestUri(ReadSipSettings(ctx_.ini), digits))) {
                 ringUntil_ = ctx_.clock.Now().addMSecs(kRingMs);
                 ringing_ = true;
@@ -69,7 +63,10 @@ bool Dialer::LineDial() {
                 Cancel();
             }
             if (call.SpecialOn && !busy && call.Dialing && line_->InCall() && !ctx_.closing) {
-                SendLineFollowOn();
+                SendFollowOn([this] { return line_->InCall(); },
+                             [this](const QString& part) {
+                                 for (const QChar c : part) line_->SendTone(c);
+                             });
                 if (line_->InCall() && !ctx_.closing) RunToneKeypad();
             }
             // An answered call goes on on the line until "&Stop" or the far
@@ -79,15 +76,6 @@ bool Dialer::LineDial() {
     }
     EndIfTimerOff();
     return busy;
-}
-
-void Dialer::SendLineFollowOn() {
-    const QStringList parts = ctx_.call.SpecialText.split(u'~');
-    const int pauseMs = kPartWaitMs + std::max(0, ctx_.call.PauseDigit) * 1000;
-    for (qsizetype i = 0; i < parts.size() && line_->InCall(); ++i) {
-        for (const QChar c : parts[i]) line_->SendTone(c);
-        ctx_.clock.Wait(i + 1 < parts.size() ? pauseMs : kLastPartWaitMs);
-    }
 }
 
 void Dialer::PollLine() {
