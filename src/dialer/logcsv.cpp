@@ -9,18 +9,6 @@
 
 namespace {
 
-// The columns of a call line, counted from 0.
-constexpr qsizetype kDatePos = 0, kDateWidth = 10;
-constexpr qsizetype kTimePos = 10, kTimeWidth = 10;
-constexpr qsizetype kNamePos = 20, kNameWidth = 24;
-constexpr qsizetype kNumberPos = 44, kNumberWidth = 18;
-constexpr qsizetype kMinutesPos = 62, kMinutesWidth = 8;
-constexpr qsizetype kJobPos = 70, kJobWidth = 14;
-constexpr qsizetype kCompanyPos = 84, kCompanyWidth = 25;
-constexpr qsizetype kCityPos = 109, kCityWidth = 17;
-constexpr qsizetype kStatePos = 126, kStateWidth = 4;
-constexpr qsizetype kPurposePos = 130;
-
 QStringView Blanked(QStringView text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin] == u' ') ++begin;
@@ -261,19 +249,20 @@ QByteArray LogAsCsv(const QStringList& logLines, bool extended, const QLocale& l
     QString csv = CsvRow(CsvHeader(extended));
     for (const QString& line : calls) {
         if (Blanked(line).isEmpty()) continue;
-        const QString dateText = Column(line, kDatePos, kDateWidth);
-        const QString timeText = Column(line, kTimePos, kTimeWidth);
+        const QString dateText = Column(line, kLogDatePos, kLogDateWidth);
+        const QString timeText = Column(line, kLogTimePos, kLogTimeWidth);
         const std::optional<QDate> date = ReadLogDate(dateText, locale, today);
         const std::optional<QTime> time = ReadLogTime(timeText, locale);
         QStringList row{date ? date->toString(Qt::ISODate) : dateText,
                         time ? time->toString(QStringLiteral("HH:mm")) : timeText,
-                        Column(line, kNamePos, kNameWidth),
-                        Column(line, kNumberPos, kNumberWidth),
-                        Column(line, kMinutesPos, kMinutesWidth),
-                        Column(line, kJobPos, kJobWidth)};
+                        Column(line, kLogNamePos, kLogNameWidth),
+                        Column(line, kLogNumberPos, kLogNumberWidth),
+                        Column(line, kLogMinutesPos, kLogMinutesWidth),
+                        Column(line, kLogJobPos, kLogJobWidth)};
         if (extended) {
-            row << Column(line, kCompanyPos, kCompanyWidth) << Column(line, kCityPos, kCityWidth)
-                << Column(line, kStatePos, kStateWidth) << Column(line, kPurposePos);
+            row << Column(line, kLogCompanyPos, kLogCompanyWidth)
+                << Column(line, kLogCityPos, kLogCityWidth)
+                << Column(line, kLogStatePos, kLogStateWidth) << Column(line, kLogPurposePos);
         }
         csv += CsvRow(row);
     }
@@ -287,8 +276,8 @@ QStringList UnsortedLayout(const QStringList& sortedLog) {
     for (qsizetype i = kLogHeadingLines; i < log.size(); ++i) {
         const QString& line = sortedLog[i];
         if (line.isEmpty()) continue;
-        log[i] = line.mid(kNameWidth, kTimePos + kTimeWidth) + line.left(kNameWidth) +
-                 line.mid(kNameWidth + kTimePos + kTimeWidth);
+        log[i] = line.mid(kLogNameWidth, kLogTimePos + kLogTimeWidth) + line.left(kLogNameWidth) +
+                 line.mid(kLogNameWidth + kLogTimePos + kLogTimeWidth);
     }
     return log;
 }

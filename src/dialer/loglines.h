@@ -11,6 +11,18 @@
 inline constexpr int kNormalLogWidth = 84;
 inline constexpr int kExtendedLogWidth = 155;
 
+// Where each column of a call line stands, counted from 0, and its width.
+inline constexpr qsizetype kLogDatePos = 0, kLogDateWidth = 10;
+inline constexpr qsizetype kLogTimePos = 10, kLogTimeWidth = 10;
+inline constexpr qsizetype kLogNamePos = 20, kLogNameWidth = 24;
+inline constexpr qsizetype kLogNumberPos = 44, kLogNumberWidth = 18;
+inline constexpr qsizetype kLogMinutesPos = 62, kLogMinutesWidth = 8;
+inline constexpr qsizetype kLogJobPos = 70, kLogJobWidth = 14;
+inline constexpr qsizetype kLogCompanyPos = 84, kLogCompanyWidth = 25;
+inline constexpr qsizetype kLogCityPos = 109, kLogCityWidth = 17;
+inline constexpr qsizetype kLogStatePos = 126, kLogStateWidth = 4;
+inline constexpr qsizetype kLogPurposePos = 130;
+
 // "Vokatel3.txt"
 QString LogFileNameOf(int book);
 

@@ -9,8 +9,6 @@
 namespace {
 
 constexpr int kHeaderLine = 3;  // line 4, counted from 0
-constexpr qsizetype kDateTimeWidth = 20;
-constexpr qsizetype kNameWidth = 24;
 constexpr int kExtendedTopLines = 3;
 constexpr int kHeaderShift = 5;  // the column headers stand over the numbered calls
 constexpr int kNumberCycle = 100;
@@ -156,14 +154,14 @@ void LogSorter::Add(QByteArrayView line) {
     const qsizetype at = text_.size();
     starts_.push_back(at);
     if (line.isEmpty()) return;
-    const QByteArrayView name = Part(line, kDateTimeWidth, kNameWidth);
-    const QByteArrayView dateTime = Part(line, 0, kDateTimeWidth);
-    const QByteArrayView rest = Part(line, kDateTimeWidth + kNameWidth);
-    text_.resize(at + kNameWidth + dateTime.size() + rest.size());
+    const QByteArrayView name = Part(line, kLogNamePos, kLogNameWidth);
+    const QByteArrayView dateTime = Part(line, 0, kLogNamePos);
+    const QByteArrayView rest = Part(line, kLogNamePos + kLogNameWidth);
+    text_.resize(at + kLogNameWidth + dateTime.size() + rest.size());
     char* out = text_.data() + at;
-    std::fill(std::copy(name.begin(), name.end(), out), out + kNameWidth, ' ');
+    std::fill(std::copy(name.begin(), name.end(), out), out + kLogNameWidth, ' ');
     std::copy(rest.begin(), rest.end(),
-              std::copy(dateTime.begin(), dateTime.end(), out + kNameWidth));
+              std::copy(dateTime.begin(), dateTime.end(), out + kLogNameWidth));
 }
 
 bool LogSorter::Sort() {
@@ -171,8 +169,8 @@ bool LogSorter::Sort() {
     const QByteArray& header = heading_[kHeaderLine];
     const qsizetype namePos = header.indexOf("Name");
     if (namePos < 0) return false;
-    heading_[kHeaderLine] =
-        header.mid(namePos, kNameWidth) + header.left(namePos) + header.mid(namePos + kNameWidth);
+    heading_[kHeaderLine] = header.mid(namePos, kLogNameWidth) + header.left(namePos) +
+                            header.mid(namePos + kLogNameWidth);
 
     // The index is made now that the number of calls is known.
     const Ranks& rank = FoldRanks();
