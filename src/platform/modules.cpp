@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <memory>
 
 QString ProgramModuleDir() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/vokatel");
@@ -16,18 +17,30 @@ void* ResolveModule(const QString& dir, const QString& name, const char* symbol,
     return entry;
 }
 
+namespace {
+
+// The module's object, made by its entry point the first time it is asked
+// for; a module that cannot be loaded leaves the reason in `why`, once.
+template <typename T, typename Make, typename... Args>
+T* MadeOnce(std::unique_ptr<T>& real, QString& why, const QString& dir, const QString& name,
+            const char* symbol, Args... args) {
+    if (!real && why.isEmpty()) {
+        auto make = reinterpret_cast<Make>(ResolveModule(dir, name, symbol, &why));
+        if (make) real.reset(make(args...));
+    }
+    return real.get();
+}
+
+}  // namespace
+
 // ---- printer
 
 ModulePrinter::ModulePrinter(ProfileFile& ini, QString dir) : ini_(ini), dir_(std::move(dir)) {}
 ModulePrinter::~ModulePrinter() = default;
 
 Printer* ModulePrinter::Real() const {
-    if (!real_ && why_.isEmpty()) {
-        auto make = reinterpret_cast<MakePrinterFn>(
-            ResolveModule(dir_, QStringLiteral("vokatel-print"), kMakePrinter, &why_));
-        if (make) real_.reset(make(&ini_));
-    }
-    return real_.get();
+    return MadeOnce<Printer, MakePrinterFn>(real_, why_, dir_, QStringLiteral("vokatel-print"),
+                                            kMakePrinter, &ini_);
 }
 
 bool ModulePrinter::Begin(PageOrientation orientation, const PrintFont& font, QString* error) {
@@ -70,12 +83,8 @@ ModuleComPort::ModuleComPort(QString dir) : dir_(std::move(dir)) {}
 ModuleComPort::~ModuleComPort() = default;
 
 ComPort* ModuleComPort::Real() {
-    if (!real_ && why_.isEmpty()) {
-        auto make = reinterpret_cast<MakeComPortFn>(
-            ResolveModule(dir_, QStringLiteral("vokatel-serial"), kMakeComPort, &why_));
-        if (make) real_.reset(make());
-    }
-    return real_.get();
+    return MadeOnce<ComPort, MakeComPortFn>(real_, why_, dir_, QStringLiteral("vokatel-serial"),
+                                            kMakeComPort);
 }
 
 ComPort::OpenResult ModuleComPort::Open(const QString& devicePath) {
@@ -126,12 +135,8 @@ ModuleSecretStore::ModuleSecretStore(QString dir) : dir_(std::move(dir)) {}
 ModuleSecretStore::~ModuleSecretStore() = default;
 
 SecretStore* ModuleSecretStore::Real() {
-    if (!real_ && why_.isEmpty()) {
-        auto make = reinterpret_cast<MakeSecretStoreFn>(
-            ResolveModule(dir_, QStringLiteral("vokatel-secrets"), kMakeSecretStore, &why_));
-        if (make) real_.reset(make());
-    }
-    return real_.get();
+    return MadeOnce<SecretStore, MakeSecretStoreFn>(
+        real_, why_, dir_, QStringLiteral("vokatel-secrets"), kMakeSecretStore);
 }
 
 SecretStore::Result ModuleSecretStore::Read(const QString& key) {
